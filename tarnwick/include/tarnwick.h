@@ -1,0 +1,379 @@
+/* tarnwick.h -- interface of the tarnwick library, version 1.0.0
+
+   tarnwick runs per-element numeric work in native code for Visual Basic
+   (VB6/VBA) hosts and for C hosts: a particle system over a pool that the
+   host owns, vertex blending, a skeleton key-frame registry, one-shot zlib
+   compression, Pearson string hashing and a few scalar helpers.
+
+   It ships as a 32-bit Windows DLL (tarnwick.dll, standard-call, undecorated
+   names at fixed ordinals) and as a Linux shared library (libtarnwick.so, the
+   platform's C convention, same names, arguments and results).
+
+   Conventions that hold for every export:
+   - Every call runs to completion on the caller's thread and returns a plain
+     number. No export raises an error, shows a message, writes a log or
+     validates an address: every address must point to memory of the size the
+     export reads or writes, and every count must match its arrays.
+   - The caller owns every array and by-address value. The library reads and
+     writes them in place during the call and keeps no address afterwards,
+     except the vertex arrays that VBskelSetMeshKeyFrame registers.
+   - Arrays are passed as the address of their first element with an int32
+     count; in the particle and blending exports a count of 0 or less makes
+     the export touch nothing and return 0.
+   - Float arithmetic runs in double precision, and each stored float field is
+     rounded to single precision once, when it is written, unless an export's
+     description names an earlier rounding.
+   - No export allocates memory, except the skeleton registry and zlib's work
+     areas (freed within the call).
+
+   Threads: the library starts none and takes no lock. Everything except the
+   skeleton registry and the random source of VBPSysSpawn may run on several
+   threads at once on memory that does not overlap.
+
+   Ordinals (tarnwick.dll): 1 AxB, 2 AxBpCxD, 3 VBvertmix, 4 brefe,
+   5 VBvertmixA, 6 VBcompress, 7 VBdecompress, 8 VBVertexBlendA, 9 VBls,
+   10 VBrs, 11 VBhash, 12 VBhashW, 13 VBskelSetVertexSize,
+   14 VBskelSetMeshKeyFrame, 15 VBskelGetNewGroup, 16 VBtest, 17-19 empty,
+   20 VBPSysCreateBB, 21 VBPSysSpawn, 22 VBPSysRem, 23 VBPSysColor,
+   24 VBPSysCalc.
+
+   A C host on Windows links against the import library libtarnwick.dll.a (or
+   loads the DLL with LoadLibrary/GetProcAddress); on Linux it links with
+   -ltarnwick or uses dlopen/dlsym.
+*/
+
+#ifndef TARNWICK_H
+#define TARNWICK_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* TW_CALL: the calling convention of every export. Standard-call on 32-bit
+   Windows (the callee removes its arguments); the platform's C convention
+   elsewhere. */
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
+#  if defined(__GNUC__)
+#    define TW_CALL __attribute__((stdcall))
+#  else
+#    define TW_CALL __stdcall
+#  endif
+#else
+#  define TW_CALL
+#endif
+
+/* TW_NOEXCEPT: no export lets a C++ exception escape. */
+#ifdef __cplusplus
+#  define TW_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
+#  define TW_NOEXCEPT noexcept
+extern "C" {
+#else
+#  define TW_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#  define TW_NOEXCEPT
+#endif
+
+/* ------------------------------------------------------------------------ */
+/*                                  Records                                 */
+/* ------------------------------------------------------------------------ */
+
+/* Every record is a fixed layout of 32-bit little-endian fields with no
+   padding; arrays of records lie back to back. The assertions below are the
+   layout contract, for hosts that transcribe these records into another
+   language. */
+
+/* Vec3: three floats, passed by the address of x. 12 bytes. */
+typedef struct Vec3 {
+    float x, y, z;
+} Vec3;
+
+TW_STATIC_ASSERT(sizeof(Vec3) == 12, "Vec3 is 12 bytes");
+TW_STATIC_ASSERT(offsetof(Vec3, x) == 0, "Vec3.x at 0");
+TW_STATIC_ASSERT(offsetof(Vec3, y) == 4, "Vec3.y at 4");
+TW_STATIC_ASSERT(offsetof(Vec3, z) == 8, "Vec3.z at 8");
+
+/* Particle: one record of the host's particle pool. 48 bytes.
+   alive: 0 free, 1 live; VBPSysSpawn takes every non-zero value as occupied,
+   VBPSysCreateBB draws only records whose alive is exactly 1. A pool of
+   all-zero bytes is a pool of free slots. */
+typedef struct Particle {
+    Vec3    position;        /* offset  0 */
+    Vec3    velocity;        /* offset 12: change of position per time unit */
+    Vec3    angularVelocity; /* offset 24: radians per time unit about x, y, z */
+    float   age;             /* offset 36: elapsed fraction of the life */
+    float   lifeSpan;        /* offset 40: length of the life in time units */
+    int32_t alive;           /* offset 44 */
+} Particle;
+
+TW_STATIC_ASSERT(sizeof(Particle) == 48, "Particle is 48 bytes");
+TW_STATIC_ASSERT(offsetof(Particle, position) == 0, "Particle.position at 0");
+TW_STATIC_ASSERT(offsetof(Particle, velocity) == 12, "Particle.velocity at 12");
+TW_STATIC_ASSERT(offsetof(Particle, angularVelocity) == 24, "Particle.angularVelocity at 24");
+TW_STATIC_ASSERT(offsetof(Particle, age) == 36, "Particle.age at 36");
+TW_STATIC_ASSERT(offsetof(Particle, lifeSpan) == 40, "Particle.lifeSpan at 40");
+TW_STATIC_ASSERT(offsetof(Particle, alive) == 44, "Particle.alive at 44");
+
+/* ColorKey: one key of a colour ramp. 20 bytes. The four components are
+   treated alike and written out in this order. */
+typedef struct ColorKey {
+    float color[4]; /* offset  0 */
+    float time;     /* offset 16: the age at which this colour holds exactly */
+} ColorKey;
+
+TW_STATIC_ASSERT(sizeof(ColorKey) == 20, "ColorKey is 20 bytes");
+TW_STATIC_ASSERT(offsetof(ColorKey, color) == 0, "ColorKey.color at 0");
+TW_STATIC_ASSERT(offsetof(ColorKey, time) == 16, "ColorKey.time at 16");
+
+/* BillboardVertex: one corner of a particle quad, laid out as a
+   fixed-function vertex (position, normal, diffuse, specular, one texture
+   coordinate pair). 40 bytes. */
+typedef struct BillboardVertex {
+    Vec3     position; /* offset  0 */
+    Vec3     normal;   /* offset 12 */
+    uint32_t diffuse;  /* offset 24: the particle's packed colour word */
+    uint32_t specular; /* offset 28: the same word again */
+    float    texU;     /* offset 32 */
+    float    texV;     /* offset 36 */
+} BillboardVertex;
+
+TW_STATIC_ASSERT(sizeof(BillboardVertex) == 40, "BillboardVertex is 40 bytes");
+TW_STATIC_ASSERT(offsetof(BillboardVertex, position) == 0, "BillboardVertex.position at 0");
+TW_STATIC_ASSERT(offsetof(BillboardVertex, normal) == 12, "BillboardVertex.normal at 12");
+TW_STATIC_ASSERT(offsetof(BillboardVertex, diffuse) == 24, "BillboardVertex.diffuse at 24");
+TW_STATIC_ASSERT(offsetof(BillboardVertex, specular) == 28, "BillboardVertex.specular at 28");
+TW_STATIC_ASSERT(offsetof(BillboardVertex, texU) == 32, "BillboardVertex.texU at 32");
+TW_STATIC_ASSERT(offsetof(BillboardVertex, texV) == 36, "BillboardVertex.texV at 36");
+
+/* BlendVertex: a vertex record of six blended floats and two carried words,
+   which a blend copies bit for bit from its first input. 32 bytes. */
+typedef struct BlendVertex {
+    float    field[6]; /* offset  0 */
+    uint32_t carried[2]; /* offset 24 */
+} BlendVertex;
+
+TW_STATIC_ASSERT(sizeof(BlendVertex) == 32, "BlendVertex is 32 bytes");
+TW_STATIC_ASSERT(offsetof(BlendVertex, field) == 0, "BlendVertex.field at 0");
+TW_STATIC_ASSERT(offsetof(BlendVertex, carried) == 24, "BlendVertex.carried at 24");
+
+/* ------------------------------------------------------------------------ */
+/*                         Frame: scalar helpers                            */
+/* ------------------------------------------------------------------------ */
+
+double TW_CALL AxB(double a, double b) TW_NOEXCEPT;
+/*
+     AxB returns a * b in double precision. Ordinal 1, 16 bytes of arguments.
+*/
+
+double TW_CALL AxBpCxD(double a, double b, double c, double d) TW_NOEXCEPT;
+/*
+     AxBpCxD returns a * b + c * d: both products are rounded to double, then
+   added; never a fused multiply-add. Ordinal 2, 32 bytes of arguments.
+*/
+
+double TW_CALL brefe(const double *p) TW_NOEXCEPT;
+/*
+     brefe returns the double stored at p, bit for bit (-0.0, infinities and
+   NaNs included). Ordinal 4, 4 bytes of arguments.
+*/
+
+int32_t TW_CALL VBls(const int32_t *value, const int32_t *count) TW_NOEXCEPT;
+/*
+     VBls returns *value shifted left by (*count mod 32) places: only the low
+   five bits of the count are used (32 shifts by 0, -1 by 31); bits leaving
+   the top are dropped, zeros come in at the bottom, and a 1 shifted into bit
+   31 gives a negative result. Neither address is written. Ordinal 9,
+   8 bytes of arguments.
+*/
+
+int32_t TW_CALL VBrs(const int32_t *value, const int32_t *count) TW_NOEXCEPT;
+/*
+     VBrs computes exactly what VBls computes: a LEFT shift by *count mod 32.
+   Existing hosts rely on this; use it as an alias of VBls. Ordinal 10,
+   8 bytes of arguments.
+*/
+
+/* ------------------------------------------------------------------------ */
+/*                   Data: compression and string hashing                   */
+/* ------------------------------------------------------------------------ */
+
+int32_t TW_CALL VBcompress(void *destination, int32_t *destinationLength,
+                           const void *source, int32_t sourceLength,
+                           int32_t level) TW_NOEXCEPT;
+/*
+     VBcompress compresses sourceLength bytes at source into one zlib stream
+   (RFC 1950 around RFC 1951 deflate data) at destination, in one pass.
+   *destinationLength is the capacity of destination on entry; on success it
+   is set to the number of bytes written, on any other result it is left
+   unchanged. level is -1 (default, zlib's 6) or 0 (store) to 9 (best). The
+   source is never written. Ordinal 6, 20 bytes of arguments.
+
+     Returns 0 on success; -5 (Z_BUF_ERROR) when the stream does not fit;
+   -2 (Z_STREAM_ERROR) for a level outside -1..9 or a negative length;
+   -4 (Z_MEM_ERROR) when zlib's work areas cannot be allocated.
+*/
+
+int32_t TW_CALL VBdecompress(void *destination, int32_t *destinationLength,
+                             const void *source, int32_t sourceLength) TW_NOEXCEPT;
+/*
+     VBdecompress expands the zlib stream of sourceLength bytes at source into
+   destination, in one pass. *destinationLength is the capacity on entry; on
+   success it is set to the number of bytes written, otherwise left unchanged.
+   Bytes after the end of the stream are ignored. The source is never written.
+   Ordinal 7, 16 bytes of arguments.
+
+     Returns 0 on success; -5 (Z_BUF_ERROR) when the output does not fit or
+   the source ends before the stream does; -3 (Z_DATA_ERROR) for a bad
+   header, bad block data or a wrong check value; 2 (Z_NEED_DICT) for a
+   stream made with a preset dictionary; -2 (Z_STREAM_ERROR) for a negative
+   length; -4 (Z_MEM_ERROR) when zlib's work areas cannot be allocated.
+*/
+
+int32_t TW_CALL VBhash(const char *text, int32_t tableSize) TW_NOEXCEPT;
+/*
+     VBhash returns the slot (0 .. |tableSize| - 1) of the zero-terminated
+   8-bit string text in a hash table of tableSize slots. Pearson hashing: one
+   8-bit lane when tableSize <= 256 (negative sizes included), two lanes
+   forming a 16-bit hash when tableSize > 256; the hash is reduced by the
+   signed, truncating remainder. The empty string gives 0. A tableSize of 0
+   returns 0. Ordinal 11, 8 bytes of arguments.
+*/
+
+int32_t TW_CALL VBhashW(const uint16_t *text, int32_t tableSize) TW_NOEXCEPT;
+/*
+     VBhashW is VBhash for a string of 16-bit code units: each character is
+   the low byte of its unit (the high byte is never read), and the string ends
+   at the first unit whose low byte is zero (0x0100 ends it as well as 0).
+   Ordinal 12, 8 bytes of arguments.
+*/
+
+/* ------------------------------------------------------------------------ */
+/*                             Particle system                              */
+/* ------------------------------------------------------------------------ */
+
+/* The host owns the pool: count Particle records back to back. The library
+   keeps no particle state between calls. */
+
+int32_t TW_CALL VBPSysSpawn(Particle *pool, int32_t count, int32_t maxNew,
+                            float lifeBase, float lifeSpread,
+                            const Vec3 *basePosition, const Vec3 *baseVelocity,
+                            const Vec3 *baseAngularVelocity,
+                            const Vec3 *positionSpread, const Vec3 *velocitySpread,
+                            const Vec3 *angularSpread) TW_NOEXCEPT;
+/*
+     VBPSysSpawn starts free records (alive == 0) of the pool, in index order,
+   until maxNew have started (maxNew <= 0: no limit). A started record gets
+   alive 1, age 0, lifeSpan = lifeBase + lifeSpread * r * s, and each
+   component of position, velocity and angularVelocity = base + r * spread * s,
+   where r is a draw 0..32767 of the library's random source and s the float
+   nearest 1/32767. Ten draws per started particle: lifeSpan, then position,
+   velocity, angularVelocity x, y, z. Spreads are one-sided (base to base +
+   spread). The Vec3 arguments are only read. Returns 0. Ordinal 21, 44 bytes.
+*/
+
+int32_t TW_CALL VBPSysCalc(Particle *pool, int32_t count,
+                           const Vec3 *acceleration,
+                           const Vec3 *angularAcceleration, float dt) TW_NOEXCEPT;
+/*
+     VBPSysCalc advances every record (whatever its alive flag) by dt: the
+   position moves by dt * velocity, then turns about the origin by the angles
+   dt * angularVelocity (the row vector times Rz(g) Ry(b) Rx(a)); then velocity
+   gains dt * acceleration, angularVelocity gains dt * angularAcceleration
+   (both increments rounded to float once per call), and age gains
+   dt / lifeSpan. Returns 0. Ordinal 24, 20 bytes of arguments.
+*/
+
+int32_t TW_CALL VBPSysRem(Particle *pool, int32_t count) TW_NOEXCEPT;
+/*
+     VBPSysRem frees every record whose age is greater than 1.0 (strictly; a
+   NaN age never passes): alive and age become 0, nothing else changes.
+   Returns 0. Ordinal 22, 8 bytes of arguments.
+*/
+
+int32_t TW_CALL VBPSysColor(const ColorKey *keys, int32_t keyCount,
+                            float *colors, int32_t count, const Particle *pool) TW_NOEXCEPT;
+/*
+     VBPSysColor writes four floats of colour per pool record (colors[4i] to
+   colors[4i+3]) from the record's age on a ramp of keyCount segments, that is
+   keyCount + 1 keys (at least two). The segment is the lowest j < keyCount - 1
+   with time[j] <= age < time[j+1], else the last one; the colour is linear in
+   it and not clamped. Only age is read from the pool. Returns 0. Ordinal 23,
+   20 bytes of arguments.
+*/
+
+int32_t TW_CALL VBPSysCreateBB(const Particle *pool, int32_t count,
+                               const uint32_t *packedColors, const float *view,
+                               float size, BillboardVertex *quadVertices) TW_NOEXCEPT;
+/*
+     VBPSysCreateBB writes six BillboardVertex records (two triangles) for each
+   record whose alive is exactly 1, in pool order and without gaps, and returns
+   the number of quads written. view is a row-major 4 x 4 matrix of which only
+   the upper-left 3 x 3 block is read: its normalised columns are the right
+   axis R, the up axis U and the normal N. The corners are P - R, P + U, P - U,
+   P - U, P + U, P + R with R and U scaled by size; record i's colour is
+   packedColors[i]. Ordinal 20, 24 bytes of arguments.
+*/
+
+/* ------------------------------------------------------------------------ */
+/*                     Mesh: vertex blending, skeleton                      */
+/* ------------------------------------------------------------------------ */
+
+BlendVertex *TW_CALL VBvertmix(BlendVertex *out, const BlendVertex *a, double wA,
+                               const BlendVertex *b, double wB) TW_NOEXCEPT;
+/*
+     VBvertmix sets out to the blend of a and b: field k = wA * a.field[k] +
+   wB * b.field[k] in double, rounded to float once; carried words copied from
+   a. Weights are not normalised. out may be a or b. Returns out (a full
+   pointer on 64-bit platforms). Ordinal 3, 28 bytes of arguments.
+*/
+
+int32_t TW_CALL VBvertmixA(const BlendVertex *a, double wA, const BlendVertex *b,
+                           double wB, BlendVertex *out, int32_t count) TW_NOEXCEPT;
+/*
+     VBvertmixA blends count records of a and b into out, record by record, as
+   VBvertmix does; out may be the same array as a or b. Returns count, or 0
+   (touching nothing) when count <= 0. Ordinal 5, 32 bytes of arguments.
+*/
+
+int32_t TW_CALL VBVertexBlendA(BlendVertex *records, int32_t count, int32_t unused) TW_NOEXCEPT;
+/*
+     VBVertexBlendA fills each of count records with the floats 1.0 to 8.0 (the
+   carried words get the bit patterns of 7.0 and 8.0). unused is never read,
+   but must be passed. Returns 0. Ordinal 8, 12 bytes of arguments.
+*/
+
+int32_t TW_CALL VBskelSetVertexSize(int32_t size) TW_NOEXCEPT;
+/*
+     VBskelSetVertexSize sets the registry's vertex size, the distance in
+   32-bit words from one vertex to the next in registered key-frame arrays.
+   Returns 0 when size >= 6 is accepted; returns 1 and sets the size to 0 when
+   size < 6. Ordinal 13, 4 bytes of arguments.
+*/
+
+int32_t TW_CALL VBskelGetNewGroup(void) TW_NOEXCEPT;
+/*
+     VBskelGetNewGroup registers a new skeleton group and returns its id: 0 for
+   the first group after load, then 1, 2, ... Returns 99 when the group could
+   not be registered (memory exhausted). Ordinal 15, no arguments.
+*/
+
+int32_t TW_CALL VBskelSetMeshKeyFrame(int32_t group, float *vertices, int32_t vertexCount) TW_NOEXCEPT;
+/*
+     VBskelSetMeshKeyFrame appends a key frame (the host's vertex array and its
+   vertex count, kept as given; nothing is copied) to the group at position
+   group and returns the number of key frames the group then holds. The array
+   must outlive its use by VBtest. Returns 0 and stores nothing when group is
+   not a registered position or memory runs out. Ordinal 14, 12 bytes.
+*/
+
+int32_t TW_CALL VBtest(int32_t group, int32_t keyFrame) TW_NOEXCEPT;
+/*
+     VBtest writes the floats 1.0 to 6.0 into words 0 to 5 of each vertex of
+   key frame keyFrame of group group, vertex i starting at word i * vertex
+   size (with size 0 the same six words are written each time). Returns 0;
+   writes nothing when group or keyFrame is not a registered position.
+   Ordinal 16, 8 bytes of arguments.
+*/
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TARNWICK_H */

@@ -1,0 +1,30 @@
+// The particle system over a host-owned pool of Particle records.
+// Each function is the body of the export of the same role (see tarnwick.h);
+// a count of 0 or less touches nothing and returns 0. Nothing allocates.
+#pragma once
+
+#include <cstdint>
+
+#include "tarnwick.h"
+
+namespace tw {
+
+int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
+                        float life_base, float life_spread,
+                        const Vec3 *base_position, const Vec3 *base_velocity,
+                        const Vec3 *base_angular_velocity,
+                        const Vec3 *position_spread, const Vec3 *velocity_spread,
+                        const Vec3 *angular_spread) noexcept;
+
+int32_t advance_particles(Particle *pool, int32_t count, const Vec3 *acceleration,
+                          const Vec3 *angular_acceleration, float dt) noexcept;
+
+int32_t retire_particles(Particle *pool, int32_t count) noexcept;
+
+int32_t color_particles(const ColorKey *keys, int32_t key_count, float *colors,
+                        int32_t count, const Particle *pool) noexcept;
+
+int32_t build_billboards(const Particle *pool, int32_t count, const uint32_t *packed_colors,
+                         const float *view, float size, BillboardVertex *quad_vertices) noexcept;
+
+} // namespace tw
