@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs the Debian 12 packages that building and testing need, skipping
+# those already present. Run as root (or with sudo available).
+set -eu
+
+packages="cmake ninja-build g++ python3 binutils file
+  zlib1g-dev libgtest-dev googletest libbenchmark-dev libdeflate-dev
+  g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386
+  qt6-base-dev libgl-dev xvfb xauth"
+
+if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -n "$missing" ] || exit 0
+
+echo "Installing:$missing"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $as_root dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+$as_root apt-get update -qq
+$as_root apt-get install -y -qq --no-install-recommends $missing </dev/null
