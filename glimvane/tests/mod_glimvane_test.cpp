@@ -1,0 +1,136 @@
+// GetPixelRGB and ScaleGreyMap on an in-memory canvas.
+#include "memory_canvas.h"
+#include "mod_glimvane.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace glimvane {
+namespace {
+
+using testing::MemoryCanvas;
+using Rows = std::vector<std::vector<int>>;
+
+constexpr Colour kUntouched = 0x123456; // a canvas fill the scaler never draws
+
+std::vector<std::uint8_t> flatten(const Rows& rows) {
+  std::vector<std::uint8_t> map;
+  for (const auto& row : rows)
+    for (const int value : row) map.push_back(static_cast<std::uint8_t>(value));
+  return map;
+}
+
+Rows scale(const std::vector<std::uint8_t>& map, int src_width, int src_height, int dst_width, int dst_height) {
+  MemoryCanvas canvas(dst_width + 2, dst_height + 2, kUntouched);
+  ScaleGreyMap(canvas, map, src_width, src_height, dst_width, dst_height);
+  return canvas.grey_rows(dst_width, dst_height);
+}
+
+TEST(GetPixelRGB, SplitsTheSourcePixel) {
+  MemoryCanvas source(2, 1, 0xFFFFFF);
+  source.draw_pixel(1, 0, 12 + 256 * 34 + 65536 * 56);
+  struct Case {
+    std::int32_t x, y;
+    std::int16_t red, green, blue;
+  };
+  const Case cases[] = {{0, 0, 255, 255, 255}, {1, 0, 12, 34, 56}, {2, 0, -1, 0, 0}, {0, -1, -1, 0, 0}};
+  for (const auto& c : cases) {
+    std::int16_t red = 7, green = 7, blue = 7;
+    GetPixelRGB(source, c.x, c.y, red, green, blue);
+    EXPECT_EQ(red, c.red) << c.x << "," << c.y;
+    EXPECT_EQ(green, c.green) << c.x << "," << c.y;
+    EXPECT_EQ(blue, c.blue) << c.x << "," << c.y;
+  }
+}
+
+TEST(ScaleGreyMap, SmallMapsInBothModes) {
+  Rows eight_by_eight(8, std::vector<int>(8));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) eight_by_eight[y][x] = 10 * x + y;
+
+  struct Case {
+    const char* why;
+    Rows source;
+    int dst_width, dst_height;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"reduce, ratios 2.0: interior means of 3 x 3 source blocks equal their centres",
+       eight_by_eight, 4, 4,
+       {{0, 20, 40, 60}, {2, 22, 42, 62}, {4, 24, 44, 64}, {6, 26, 46, 66}}},
+      {"enlarge, ratios 0.5: neighbours are the sample points of neighbouring target pixels",
+       {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}}, 6, 6,
+       {{10, 10, 20, 20, 30, 30},
+        {10, 23, 27, 33, 37, 30},
+        {40, 33, 37, 43, 47, 60},
+        {40, 53, 57, 63, 67, 60},
+        {70, 63, 67, 73, 77, 90},
+        {70, 70, 80, 80, 90, 90}}},
+      {"enlarge: (1, 1) samples a 0 and is not smoothed; 700 / 9 rounds to 78, 800 / 9 to 89",
+       {{0, 100}, {200, 50}}, 4, 4,
+       {{0, 0, 100, 100}, {0, 0, 78, 100}, {200, 111, 89, 50}, {200, 200, 50, 50}}},
+  };
+  for (const auto& c : cases) {
+    const int src_width = static_cast<int>(c.source[0].size()), src_height = static_cast<int>(c.source.size());
+    EXPECT_EQ(scale(flatten(c.source), src_width, src_height, c.dst_width, c.dst_height), c.expected) << c.why;
+  }
+}
+
+// 100 x 10 to 64 x 64 reduces (yr = 0.15625). In rows 1 to 6 the row above is
+// -1: those three reads fail and their slots still hold the 0 they started
+// with, so 6 x 200 / 9 = 133. In rows 58 to 62 the row below is 10, outside
+// the map: those slots still hold 200 from earlier rows.
+TEST(ScaleGreyMap, FailedReadsKeepTheSlotsEarlierValues) {
+  const std::vector<std::uint8_t> map(100 * 10, 200);
+  Rows expected(64, std::vector<int>(64, 200));
+  for (int y = 1; y <= 6; ++y)
+    for (int x = 1; x <= 62; ++x) expected[y][x] = 133;
+  EXPECT_EQ(scale(map, 100, 10, 64, 64), expected);
+}
+
+// Column 0 of a 10 x 100 map is 90, the rest 0. Enlarge mode (10 <= 64,
+// although the map is taller than the target) takes all nine samples of
+// target columns 1 to 5 from source column 0, so they stay 90; target column
+// 6 takes its right-hand samples from source column 1 (6 x 90 / 9 = 60).
+// Reduce mode would mix in source column 1 and give 30.
+TEST(ScaleGreyMap, TheWidthsAloneChooseTheMode) {
+  std::vector<std::uint8_t> map(10 * 100, 0);
+  for (int row = 0; row < 100; ++row) map[static_cast<std::size_t>(row * 10)] = 90;
+  Rows expected(64, std::vector<int>(64, 0));
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x <= 5; ++x) expected[y][x] = 90;
+    expected[y][6] = (y == 0 || y == 63) ? 90 : 60;
+  }
+  EXPECT_EQ(scale(map, 10, 100, 64, 64), expected);
+}
+
+TEST(ScaleGreyMap, DrawsEachPixelAsItIsFinishedThenRefreshesOnce) {
+  MemoryCanvas canvas(8, 8, kUntouched);
+  const std::vector<std::uint8_t> map{0, 100, 200, 50};
+  ScaleGreyMap(canvas, map, 2, 2, 4, 4);
+
+  ASSERT_EQ(canvas.events.size(), 4u * 4u + 1u);
+  for (int i = 0; i < 16; ++i) {
+    const auto& event = canvas.events[static_cast<std::size_t>(i)];
+    EXPECT_EQ(event.kind, MemoryCanvas::Event::kDraw);
+    EXPECT_EQ(event.x, i % 4) << "row by row, left to right";
+    EXPECT_EQ(event.y, i / 4);
+    const Colour grey = event.colour & 0xFF;
+    EXPECT_EQ(event.colour, grey * 0x010101) << "a grey level";
+  }
+  EXPECT_EQ(canvas.events.back().kind, MemoryCanvas::Event::kRefresh);
+  EXPECT_EQ(canvas.read_pixel(4, 0), kUntouched) << "nothing drawn beyond the target";
+}
+
+TEST(ScaleGreyMap, ASizeBelowOneDrawsNothing) {
+  MemoryCanvas canvas(4, 4, kUntouched);
+  const std::vector<std::uint8_t> map{1, 2, 3, 4};
+  ScaleGreyMap(canvas, map, 2, 2, 0, 4);
+  ScaleGreyMap(canvas, map, 2, -2, 4, 4);
+  EXPECT_TRUE(canvas.events.empty());
+}
+
+} // namespace
+} // namespace glimvane
