@@ -70,6 +70,7 @@ void ScaleGreyMap(PictureBox& target, std::span<const std::uint8_t> greyMap, std
   std::vector<std::uint8_t> target_map(static_cast<std::size_t>(dst_width) * static_cast<std::size_t>(dst_height));
   const GreyMapReader source(greyMap, src_width);
   const bool reduce = src_width > dst_width;
+  // The ratios are stored as floats; every product with them is formed in double.
   const double xr = static_cast<float>(static_cast<double>(src_width) / dst_width);
   const double yr = static_cast<float>(static_cast<double>(src_height) / dst_height);
 
@@ -82,8 +83,8 @@ void ScaleGreyMap(PictureBox& target, std::span<const std::uint8_t> greyMap, std
       const std::size_t here = static_cast<std::size_t>(y) * static_cast<std::size_t>(dst_width) +
                                static_cast<std::size_t>(x);
       const std::int64_t sample_point = source.element(std::floor(xr * x), std::floor(yr * y));
-      source.read(sample_point, target_map[here]);
-      source.read(sample_point, c);
+      source.read(sample_point, target_map[here]); // the copy
+      source.read(sample_point, c);                // the test value
 
       const bool interior = 0 < x && x < dst_width - 1 && 0 < y && y < dst_height - 1;
       if (c > 0 && interior) {

@@ -150,8 +150,6 @@ void QtPictureBox::mouseMoveEvent(QMouseEvent* event) {
 // QtWindow
 // ---------------------------------------------------------------------------
 
-QtWindow::QtWindow() = default;
-
 void QtWindow::set_title(std::string_view text) {
   form_.setWindowTitle(to_qstring(text));
 }

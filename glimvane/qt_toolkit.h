@@ -62,8 +62,6 @@ private:
 
 class QtWindow final : public Window {
 public:
-  QtWindow();
-
   void set_title(std::string_view text) override;
   void set_client_size(int width, int height) override;
   PushButton& add_push_button(std::string_view name, std::string_view caption, const Placement& placement) override;
