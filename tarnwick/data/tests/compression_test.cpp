@@ -1,0 +1,278 @@
+// VBcompress and VBdecompress called as a host calls them: round trips,
+// destination sizes, refused arguments and damaged streams. The reference
+// streams come from zlib itself (compress2, deflateSetDictionary).
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sample_data.h"
+#include "tarnwick.h"
+
+namespace {
+
+using tw_test::Bytes;
+
+constexpr size_t guard = 16;      // bytes past the capacity that must stay as they were
+constexpr uint8_t fill = 0xa5;    // the destination's contents before a call
+
+struct Result {
+    int32_t rc;
+    int32_t length; // *destinationLength after the call
+    Bytes out;      // the first `length` bytes on success, else everything
+};
+
+// One call of VBcompress (level >= -1 or any int) or VBdecompress (level
+// unused), into a destination of `capacity` bytes plus a guard. Checks that
+// the source and the bytes past the capacity are left alone.
+Result call(bool compress, const Bytes &source, int32_t capacity, int32_t level = 6,
+            int32_t source_length = -2)
+{
+    if (source_length == -2)
+        source_length = static_cast<int32_t>(source.size());
+    Bytes destination(static_cast<size_t>(capacity < 0 ? 0 : capacity) + guard, fill);
+    const Bytes before = source;
+    int32_t length = capacity;
+    const int32_t rc = compress ? VBcompress(destination.data(), &length, source.data(),
+                                             source_length, level)
+                                : VBdecompress(destination.data(), &length, source.data(),
+                                               source_length);
+    EXPECT_EQ(source, before) << "the source was written";
+    const size_t limit = static_cast<size_t>(capacity < 0 ? 0 : capacity);
+    for (size_t i = limit; i < destination.size(); ++i) {
+        if (destination[i] != fill) {
+            ADD_FAILURE() << "byte " << i << " written past a capacity of " << capacity;
+            break;
+        }
+    }
+    if (rc == Z_OK && length >= 0 && length <= capacity)
+        destination.resize(static_cast<size_t>(length));
+    return {rc, length, destination};
+}
+
+Result compress(const Bytes &source, int32_t capacity, int32_t level)
+{
+    return call(true, source, capacity, level);
+}
+
+Result decompress(const Bytes &source, int32_t capacity)
+{
+    return call(false, source, capacity);
+}
+
+Bytes reference_stream(const Bytes &data, int level)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes out(size);
+    EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+int32_t size_of(const Bytes &b)
+{
+    return static_cast<int32_t>(b.size());
+}
+
+const Bytes &sample()
+{
+    static const Bytes data = tw_test::sample_data(70000); // more than one 32 KiB window
+    return data;
+}
+
+TEST(Compression, RoundTripAtEveryLevel)
+{
+    for (const Bytes &input : {sample(), Bytes{}, Bytes{'x'}}) {
+        for (int32_t level = -1; level <= 9; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", " +
+                         std::to_string(input.size()) + " bytes");
+            const int32_t bound = static_cast<int32_t>(compressBound(static_cast<uLong>(input.size())));
+            const Result packed = compress(input, bound, level);
+            ASSERT_EQ(packed.rc, Z_OK);
+            // zlib's default stream parameters at this level, as compress2 makes them.
+            EXPECT_EQ(packed.out, reference_stream(input, level));
+
+            const Result unpacked = decompress(packed.out, size_of(input));
+            ASSERT_EQ(unpacked.rc, Z_OK);
+            EXPECT_EQ(unpacked.length, size_of(input));
+            EXPECT_EQ(unpacked.out, input);
+        }
+    }
+}
+
+// Exactly the stream's size fits; one byte less, or nothing, does not and
+// leaves the length as it was.
+TEST(Compression, CompressDestinationSize)
+{
+    for (const Bytes &input : {sample(), Bytes{}}) {
+        for (int32_t level : {0, 1, 6, 9}) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", " +
+                         std::to_string(input.size()) + " bytes");
+            const int32_t need = size_of(reference_stream(input, level));
+            const Result fit = compress(input, need, level);
+            EXPECT_EQ(fit.rc, Z_OK);
+            EXPECT_EQ(fit.length, need);
+
+            const Result short_by_one = compress(input, need - 1, level);
+            EXPECT_EQ(short_by_one.rc, Z_BUF_ERROR);
+            EXPECT_EQ(short_by_one.length, need - 1);
+
+            const Result none = compress(input, 0, level);
+            EXPECT_EQ(none.rc, Z_BUF_ERROR);
+            EXPECT_EQ(none.length, 0);
+        }
+    }
+}
+
+TEST(Compression, DecompressDestinationSize)
+{
+    const Bytes stream = reference_stream(sample(), 6);
+    const int32_t need = size_of(sample());
+
+    const Result fit = decompress(stream, need);
+    EXPECT_EQ(fit.rc, Z_OK);
+    EXPECT_EQ(fit.length, need);
+    EXPECT_EQ(fit.out, sample());
+
+    const Result roomy = decompress(stream, need + 1000);
+    EXPECT_EQ(roomy.rc, Z_OK);
+    EXPECT_EQ(roomy.length, need);
+
+    for (int32_t capacity : {need - 1, 1, 0}) {
+        const Result r = decompress(stream, capacity);
+        EXPECT_EQ(r.rc, Z_BUF_ERROR) << capacity;
+        EXPECT_EQ(r.length, capacity);
+    }
+
+    // The stream of empty input needs no room at all.
+    const Result empty = decompress(reference_stream({}, 6), 0);
+    EXPECT_EQ(empty.rc, Z_OK);
+    EXPECT_EQ(empty.length, 0);
+}
+
+// Refused before zlib runs: nothing written, the length left as it was.
+TEST(Compression, RefusedArguments)
+{
+    const Bytes &input = sample();
+    const Bytes stream = reference_stream(input, 6);
+    const int32_t room = 2 * size_of(input);
+    struct Case {
+        const char *why;
+        bool compress;
+        int32_t capacity, source_length, level;
+    };
+    const Case cases[] = {
+        {"level 10", true, room, size_of(input), 10},
+        {"level -2", true, room, size_of(input), -2},
+        {"level INT32_MIN", true, room, size_of(input), INT32_MIN},
+        {"negative capacity", true, -1, size_of(input), 6},
+        {"capacity INT32_MIN", true, INT32_MIN, size_of(input), 6},
+        {"negative source length", true, room, -1, 6},
+        {"negative capacity", false, -1, size_of(stream), 0},
+        {"capacity INT32_MIN", false, INT32_MIN, size_of(stream), 0},
+        {"negative source length", false, room, -1, 0},
+        {"source length INT32_MIN", false, room, INT32_MIN, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.compress ? "VBcompress: " : "VBdecompress: ") + c.why);
+        const Result r = call(c.compress, c.compress ? input : stream, c.capacity, c.level,
+                              c.source_length);
+        EXPECT_EQ(r.rc, Z_STREAM_ERROR);
+        EXPECT_EQ(r.length, c.capacity);
+        EXPECT_EQ(r.out, Bytes(r.out.size(), fill)) << "the destination was written";
+    }
+}
+
+// A stream made with a preset dictionary, as zlib writes it.
+Bytes dictionary_stream(const Bytes &data)
+{
+    static const char dictionary[] = "particle vertex blend skeleton";
+    z_stream s{};
+    EXPECT_EQ(deflateInit(&s, 6), Z_OK);
+    EXPECT_EQ(deflateSetDictionary(&s, reinterpret_cast<const Bytef *>(dictionary),
+                                   sizeof dictionary - 1),
+              Z_OK);
+    Bytes out(compressBound(static_cast<uLong>(data.size())) + 8);
+    s.next_in = const_cast<Bytef *>(data.data());
+    s.avail_in = static_cast<uInt>(data.size());
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+    out.resize(s.total_out);
+    EXPECT_EQ(deflateEnd(&s), Z_OK);
+    return out;
+}
+
+// The two header bytes with a valid header check (RFC 1950: a multiple of 31).
+void set_header(Bytes &stream, uint8_t cmf, uint8_t flags)
+{
+    flags = static_cast<uint8_t>(flags & 0xe0);
+    flags = static_cast<uint8_t>(flags + (31 - (cmf * 256 + flags) % 31) % 31);
+    stream[0] = cmf;
+    stream[1] = flags;
+}
+
+TEST(Compression, DamagedStreams)
+{
+    const Bytes &input = sample();
+    const Bytes good = reference_stream(input, 6);
+    const size_t n = good.size();
+    auto cut = [&](size_t keep) { return Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)); };
+    auto changed = [&](size_t at, uint8_t bits) {
+        Bytes s = good;
+        s[at] ^= bits;
+        return s;
+    };
+    Bytes method_9 = good;
+    set_header(method_9, 0x79, good[1]);
+    Bytes window_64k = good;
+    set_header(window_64k, 0x88, good[1]);
+    Bytes reserved_type = good;
+    reserved_type[2] |= 0x06; // first block header: BTYPE 11
+    Bytes trailing = good;
+    trailing.insert(trailing.end(), {'t', 'a', 'i', 'l', 0, 0xff});
+    Bytes second_stream = good;
+    second_stream.insert(second_stream.end(), good.begin(), good.end());
+
+    struct Case {
+        const char *why;
+        Bytes stream;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"cut by one byte", cut(n - 1), Z_BUF_ERROR},
+        {"check value missing", cut(n - 4), Z_BUF_ERROR},
+        {"cut in the middle", cut(n / 2), Z_BUF_ERROR},
+        {"header only", cut(2), Z_BUF_ERROR},
+        {"one byte", cut(1), Z_BUF_ERROR},
+        {"empty source", Bytes{}, Z_BUF_ERROR},
+        {"last check byte changed", changed(n - 1, 0x01), Z_DATA_ERROR},
+        {"first check byte changed", changed(n - 4, 0x80), Z_DATA_ERROR},
+        {"header check fails", changed(1, 0x01), Z_DATA_ERROR},
+        {"compression method 9", method_9, Z_DATA_ERROR},
+        {"window of 64 KiB", window_64k, Z_DATA_ERROR},
+        {"reserved block type", reserved_type, Z_DATA_ERROR},
+        {"preset dictionary", dictionary_stream(input), Z_NEED_DICT},
+        {"bytes after the stream", trailing, Z_OK},
+        {"a second stream after the first", second_stream, Z_OK},
+    };
+    const int32_t capacity = size_of(input) + 64;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const Result r = decompress(c.stream, capacity);
+        EXPECT_EQ(r.rc, c.expected);
+        if (c.expected == Z_OK) {
+            EXPECT_EQ(r.length, size_of(input));
+            EXPECT_EQ(r.out, input);
+        } else {
+            EXPECT_EQ(r.length, capacity);
+        }
+    }
+}
+
+} // namespace

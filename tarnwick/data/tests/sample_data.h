@@ -1,0 +1,36 @@
+// Deterministic test input: word-like text with runs of noise, so every
+// compression level has both matches and literals to code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tw_test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes sample_data(size_t size)
+{
+    static const char *const words[] = {"particle ", "vertex ", "blend ", "skeleton ",
+                                        "frame ", "colour ", "quad ", "hash\n"};
+    Bytes out;
+    out.reserve(size);
+    uint32_t state = 12345;
+    while (out.size() < size) {
+        state = state * 1103515245u + 12345u;
+        const uint32_t pick = state >> 16;
+        if (pick % 16 == 0) {
+            for (int i = 0; i < 24 && out.size() < size; ++i) {
+                state = state * 1103515245u + 12345u;
+                out.push_back(static_cast<uint8_t>(state >> 24));
+            }
+        } else {
+            for (const char *w = words[pick % 8]; *w != 0 && out.size() < size; ++w)
+                out.push_back(static_cast<uint8_t>(*w));
+        }
+    }
+    return out;
+}
+
+} // namespace tw_test
