@@ -1,0 +1,180 @@
+// Compression wrappers against zlib's own one-shot calls on the same data,
+// and the string hashes in time per byte.
+#include <benchmark/benchmark.h>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tarnwick.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Word-like text with runs of noise, the same for every benchmark.
+Bytes make_data(size_t size)
+{
+    static const char *const words[] = {"particle ", "vertex ", "blend ", "skeleton ",
+                                        "frame ", "colour ", "quad ", "hash\n"};
+    Bytes out;
+    uint32_t state = 12345;
+    while (out.size() < size) {
+        state = state * 1103515245u + 12345u;
+        const uint32_t pick = state >> 16;
+        if (pick % 16 == 0) {
+            for (int i = 0; i < 24 && out.size() < size; ++i) {
+                state = state * 1103515245u + 12345u;
+                out.push_back(static_cast<uint8_t>(state >> 24));
+            }
+        } else {
+            for (const char *w = words[pick % 8]; *w != 0 && out.size() < size; ++w)
+                out.push_back(static_cast<uint8_t>(*w));
+        }
+    }
+    return out;
+}
+
+// range(0): input size in bytes; range(1): level.
+void BM_VBcompress(benchmark::State &state)
+{
+    const Bytes input = make_data(static_cast<size_t>(state.range(0)));
+    Bytes out(compressBound(static_cast<uLong>(input.size())));
+    for (auto _ : state) {
+        int32_t length = static_cast<int32_t>(out.size());
+        const int32_t rc = VBcompress(out.data(), &length, input.data(),
+                                      static_cast<int32_t>(input.size()),
+                                      static_cast<int32_t>(state.range(1)));
+        if (rc != 0)
+            state.SkipWithError("VBcompress failed");
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_compress2(benchmark::State &state)
+{
+    const Bytes input = make_data(static_cast<size_t>(state.range(0)));
+    Bytes out(compressBound(static_cast<uLong>(input.size())));
+    for (auto _ : state) {
+        uLongf length = static_cast<uLongf>(out.size());
+        const int rc = compress2(out.data(), &length, input.data(),
+                                 static_cast<uLong>(input.size()), static_cast<int>(state.range(1)));
+        if (rc != Z_OK)
+            state.SkipWithError("compress2 failed");
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+Bytes packed(const Bytes &input)
+{
+    uLongf length = compressBound(static_cast<uLong>(input.size()));
+    Bytes out(length);
+    compress2(out.data(), &length, input.data(), static_cast<uLong>(input.size()), 6);
+    out.resize(length);
+    return out;
+}
+
+// range(0): expanded size in bytes.
+void BM_VBdecompress(benchmark::State &state)
+{
+    const Bytes input = make_data(static_cast<size_t>(state.range(0)));
+    const Bytes stream = packed(input);
+    Bytes out(input.size() + 1);
+    for (auto _ : state) {
+        int32_t length = static_cast<int32_t>(out.size());
+        const int32_t rc = VBdecompress(out.data(), &length, stream.data(),
+                                        static_cast<int32_t>(stream.size()));
+        if (rc != 0)
+            state.SkipWithError("VBdecompress failed");
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_uncompress(benchmark::State &state)
+{
+    const Bytes input = make_data(static_cast<size_t>(state.range(0)));
+    const Bytes stream = packed(input);
+    Bytes out(input.size() + 1);
+    for (auto _ : state) {
+        uLongf length = static_cast<uLongf>(out.size());
+        const int rc = uncompress(out.data(), &length, stream.data(), static_cast<uLong>(stream.size()));
+        if (rc != Z_OK)
+            state.SkipWithError("uncompress failed");
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// Printable bytes of any value but 0, so the whole length is hashed.
+std::string make_text(size_t size)
+{
+    std::string text;
+    uint32_t state = 777;
+    for (size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        text.push_back(static_cast<char>((state >> 24) % 255 + 1));
+    }
+    return text;
+}
+
+// Time per byte: the counter is the inverse of bytes per second.
+void per_byte(benchmark::State &state, size_t bytes)
+{
+    state.counters["per_byte"] = benchmark::Counter(
+        static_cast<double>(bytes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// range(0): string length; range(1): table size (<= 256 one lane, above two).
+void BM_VBhash(benchmark::State &state)
+{
+    const std::string text = make_text(static_cast<size_t>(state.range(0)));
+    const int32_t size = static_cast<int32_t>(state.range(1));
+    for (auto _ : state) {
+        const char *p = text.c_str();
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(VBhash(p, size));
+    }
+    per_byte(state, text.size());
+}
+
+void BM_VBhashW(benchmark::State &state)
+{
+    const std::string text = make_text(static_cast<size_t>(state.range(0)));
+    std::vector<uint16_t> wide(text.begin(), text.end());
+    for (auto &unit : wide)
+        unit = static_cast<uint16_t>(static_cast<unsigned char>(unit));
+    wide.push_back(0);
+    const int32_t size = static_cast<int32_t>(state.range(1));
+    for (auto _ : state) {
+        const uint16_t *p = wide.data();
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(VBhashW(p, size));
+    }
+    per_byte(state, text.size());
+}
+
+// Small buffers show the per-call cost (init, release), large ones the work.
+void compression_args(benchmark::internal::Benchmark *b)
+{
+    for (int64_t size : {64, 4096, 1 << 20})
+        for (int64_t level : {1, 6, 9})
+            b->Args({size, level});
+}
+
+BENCHMARK(BM_VBcompress)->Apply(compression_args);
+BENCHMARK(BM_compress2)->Apply(compression_args);
+BENCHMARK(BM_VBdecompress)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_uncompress)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_VBhash)->ArgsProduct({{16, 256, 4096}, {256, 65536}});
+BENCHMARK(BM_VBhashW)->ArgsProduct({{16, 256, 4096}, {256, 65536}});
+
+} // namespace
