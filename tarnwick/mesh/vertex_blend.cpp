@@ -1,6 +1,57 @@
+// Vertex blending: each of the six float fields becomes wA * A + wB * B
+// (products and sum in double, one rounding to float when stored); the two
+// carried words are copied bit for bit from A.
 #include "mesh/vertex_blend.h"
+
+#include <cstring>
+
 namespace tw {
-BlendVertex *blend_vertex(BlendVertex *out, const BlendVertex *, double, const BlendVertex *, double) noexcept { return out; }
-int32_t blend_vertex_arrays(const BlendVertex *, double, const BlendVertex *, double, BlendVertex *, int32_t) noexcept { return 0; }
-int32_t fill_blend_pattern(BlendVertex *, int32_t) noexcept { return 0; }
+namespace {
+
+// Bit patterns that VBVertexBlendA writes: the floats 1.0 to 8.0.
+constexpr float fill_pattern[8] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
+static_assert(sizeof fill_pattern == sizeof(BlendVertex));
+
+// Reads every input word before anything is written, so out may be a or b.
+inline void blend_into(BlendVertex *out, const BlendVertex *a, double wa, const BlendVertex *b,
+                       double wb) noexcept
+{
+    BlendVertex r;
+    for (int k = 0; k < 6; ++k) {
+        const double pa = wa * static_cast<double>(a->field[k]);
+        const double pb = wb * static_cast<double>(b->field[k]);
+        r.field[k] = static_cast<float>(pa + pb);
+    }
+    std::memcpy(r.carried, a->carried, sizeof r.carried);
+    std::memcpy(out, &r, sizeof r);
 }
+
+} // namespace
+
+BlendVertex *blend_vertex(BlendVertex *out, const BlendVertex *a, double wa,
+                          const BlendVertex *b, double wb) noexcept
+{
+    blend_into(out, a, wa, b, wb);
+    return out;
+}
+
+// Record by record in increasing order, each read whole before its output is
+// written: out may be the same array as a or b.
+int32_t blend_vertex_arrays(const BlendVertex *a, double wa, const BlendVertex *b, double wb,
+                            BlendVertex *out, int32_t count) noexcept
+{
+    if (count <= 0)
+        return 0;
+    for (int32_t i = 0; i < count; ++i)
+        blend_into(out + i, a + i, wa, b + i, wb);
+    return count;
+}
+
+int32_t fill_blend_pattern(BlendVertex *records, int32_t count) noexcept
+{
+    for (int32_t i = 0; i < count; ++i)
+        std::memcpy(records + i, fill_pattern, sizeof fill_pattern);
+    return 0;
+}
+
+} // namespace tw

@@ -1,0 +1,191 @@
+// The blending exports, called as a host calls them. Expected values are
+// literals (or bit patterns) worked out by hand, never taken from the code.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "tarnwick.h"
+
+namespace {
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr double dinf = std::numeric_limits<double>::infinity();
+constexpr float nan_f = std::numeric_limits<float>::quiet_NaN();
+
+uint32_t bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// A sentinel fill that any write would change.
+BlendVertex sentinel()
+{
+    BlendVertex v;
+    std::memset(&v, 0xAB, sizeof v);
+    return v;
+}
+
+bool same_bytes(const BlendVertex &x, const BlendVertex &y)
+{
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+// Distinct values per field, and carried words that are not valid floats to
+// pass through a float register unchanged (a signalling NaN, a NaN payload).
+// With wA = 2 and wB = 0.5 the blend of a and b is expected_ab.
+const BlendVertex rec_a = {{1, 2, 3, 4, 5, 6}, {0x7F800001u, 0xFFFFFFFFu}};
+const BlendVertex rec_b = {{10, 20, 30, 40, 50, 60}, {0x11111111u, 0x22222222u}};
+const BlendVertex expected_ab = {{7, 14, 21, 28, 35, 42}, {0x7F800001u, 0xFFFFFFFFu}};
+constexpr double wa = 2.0, wb = 0.5;
+
+void expect_record(const BlendVertex &got, const BlendVertex &want, const char *what)
+{
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(bits(got.field[k]), bits(want.field[k])) << what << " field " << k;
+    EXPECT_EQ(got.carried[0], want.carried[0]) << what;
+    EXPECT_EQ(got.carried[1], want.carried[1]) << what;
+}
+
+// One field: wA * a + wB * b with the products and the sum in double and one
+// rounding to float.
+TEST(VertexBlend, FieldArithmetic)
+{
+    const float e23 = std::ldexp(1.0f, -23);
+    struct Case {
+        float a;
+        double w_a;
+        float b;
+        double w_b;
+        float expected;
+        const char *why;
+    };
+    const Case cases[] = {
+        {2.0f, 0.5, 4.0f, 0.5, 3.0f, "half and half"},
+        {1.0f, 2.0, 1.0f, 3.0, 5.0f, "weights are not normalised"},
+        {8.0f, -1.5, 1.0f, 0.0, -12.0f, "negative weight, zero weight"},
+        // (1 + 2^-23)^2 = 1 + 2^-22 + 2^-46 is exact in double; a product
+        // rounded to float would lose 2^-46 and give 0.
+        {1.0f + e23, 1.0 + std::ldexp(1.0, -23), 1.0f + 2 * e23, -1.0, std::ldexp(1.0f, -46),
+         "products are not rounded to float"},
+        // (1 + 2^-23)(1 + 2^-52) = 1 + 2^-23 + 2^-52 + 2^-75: rounded to double
+        // it cancels to 0; a fused multiply-add would leave 2^-75.
+        {1.0f + e23, 1.0 + std::ldexp(1.0, -52), 1.0f,
+         -(1.0 + std::ldexp(1.0, -23) + std::ldexp(1.0, -52)), 0.0f,
+         "each product rounded to double, no fused multiply-add"},
+        {3e38f, 2.0, 3e38f, -1.0, 3e38f, "the sum may pass the float range in between"},
+        {FLT_MAX, 2.0, 0.0f, 1.0, inf, "a sum beyond the float range stores infinity"},
+        {0.1f, 3.0, 0.0f, 0.0, 0.3000000119f, "0.1f * 3 rounds to the float nearest 0.3"},
+        {0.0f, -1.0, 0.0f, -1.0, -0.0f, "-0 + -0 is -0"},
+        {0.0f, -1.0, 0.0f, 1.0, 0.0f, "-0 + 0 is +0"},
+        {inf, 2.0, 1.0f, 1.0, inf, "infinity times a weight"},
+        {1.0f, dinf, 1.0f, 1.0, inf, "infinite weight"},
+        {inf, 0.0, 1.0f, 1.0, nan_f, "infinity times 0 is NaN"},
+        {inf, 1.0, inf, -1.0, nan_f, "infinity minus infinity is NaN"},
+        {nan_f, 0.0, 1.0f, 1.0, nan_f, "NaN times 0 is NaN"},
+    };
+    for (const Case &c : cases) {
+        for (int k = 0; k < 6; ++k) {
+            BlendVertex a = rec_a, b = rec_b, out = sentinel();
+            a.field[k] = c.a;
+            b.field[k] = c.b;
+            EXPECT_EQ(VBvertmix(&out, &a, c.w_a, &b, c.w_b), &out);
+            if (std::isnan(c.expected))
+                EXPECT_TRUE(std::isnan(out.field[k])) << c.why << ", field " << k;
+            else
+                EXPECT_EQ(bits(out.field[k]), bits(c.expected)) << c.why << ", field " << k;
+        }
+    }
+}
+
+TEST(VertexBlend, PairAliasing)
+{
+    BlendVertex a = rec_a, b = rec_b, out = sentinel();
+    EXPECT_EQ(VBvertmix(&out, &a, wa, &b, wb), &out);
+    expect_record(out, expected_ab, "separate out");
+    EXPECT_TRUE(same_bytes(a, rec_a));
+    EXPECT_TRUE(same_bytes(b, rec_b));
+
+    EXPECT_EQ(VBvertmix(&a, &a, wa, &b, wb), &a);
+    expect_record(a, expected_ab, "out is a");
+
+    a = rec_a;
+    EXPECT_EQ(VBvertmix(&b, &a, wa, &b, wb), &b);
+    expect_record(b, expected_ab, "out is b"); // carried words come from a
+
+    // a, b and out one record: (2 + 0.5) * field, a's carried words kept.
+    a = rec_a;
+    EXPECT_EQ(VBvertmix(&a, &a, wa, &a, wb), &a);
+    expect_record(a, {{2.5f, 5, 7.5f, 10, 12.5f, 15}, {0x7F800001u, 0xFFFFFFFFu}}, "all one");
+}
+
+TEST(VertexBlend, ArraysWriteCountRecords)
+{
+    BlendVertex a[3], b[3], out[4];
+    for (int i = 0; i < 3; ++i) {
+        a[i] = rec_a;
+        b[i] = rec_b;
+        a[i].carried[1] = static_cast<uint32_t>(i); // record i's own carried word
+    }
+    for (BlendVertex &v : out)
+        v = sentinel();
+    EXPECT_EQ(VBvertmixA(a, wa, b, wb, out, 3), 3);
+    for (uint32_t i = 0; i < 3; ++i) {
+        BlendVertex want = expected_ab;
+        want.carried[1] = i;
+        expect_record(out[i], want, "record");
+    }
+    EXPECT_TRUE(same_bytes(out[3], sentinel())) << "record 3 is beyond count";
+}
+
+TEST(VertexBlend, ArraysAliasing)
+{
+    struct Case {
+        int out_is; // 0: out is a, 1: out is b, 2: a, b and out one array
+        const char *why;
+    };
+    for (const Case c : {Case{0, "out is a"}, Case{1, "out is b"}, Case{2, "a is b is out"}}) {
+        BlendVertex a[2] = {rec_a, rec_a}, b[2] = {rec_b, rec_b};
+        BlendVertex *out = c.out_is == 1 ? b : a;
+        const BlendVertex *second = c.out_is == 2 ? a : b;
+        EXPECT_EQ(VBvertmixA(a, wa, second, wb, out, 2), 2) << c.why;
+        const BlendVertex want =
+            c.out_is == 2 ? BlendVertex{{2.5f, 5, 7.5f, 10, 12.5f, 15}, {0x7F800001u, 0xFFFFFFFFu}}
+                          : expected_ab;
+        expect_record(out[0], want, c.why);
+        expect_record(out[1], want, c.why);
+    }
+}
+
+TEST(VertexBlend, NonPositiveCountsTouchNothing)
+{
+    for (const int32_t count : {0, -5, INT32_MIN}) {
+        BlendVertex a = sentinel(), b = sentinel(), out = sentinel();
+        EXPECT_EQ(VBvertmixA(&a, wa, &b, wb, &out, count), 0) << count;
+        EXPECT_EQ(VBVertexBlendA(&out, count, 0), 0) << count;
+        EXPECT_TRUE(same_bytes(out, sentinel())) << count;
+        EXPECT_TRUE(same_bytes(a, sentinel())) << count;
+        EXPECT_TRUE(same_bytes(b, sentinel())) << count;
+    }
+}
+
+TEST(VertexBlend, FillWritesOneToEight)
+{
+    // 1.0f .. 8.0f; the carried words get the patterns of 7.0f and 8.0f.
+    const uint32_t pattern[8] = {0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u,
+                                 0x40A00000u, 0x40C00000u, 0x40E00000u, 0x41000000u};
+    for (const int32_t third : {0, -1, INT32_MIN, 12345}) {
+        BlendVertex records[3] = {sentinel(), sentinel(), sentinel()};
+        EXPECT_EQ(VBVertexBlendA(records, 2, third), 0);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(std::memcmp(&records[i], pattern, sizeof pattern), 0) << "record " << i;
+        EXPECT_TRUE(same_bytes(records[2], sentinel())) << "record 2 is beyond count";
+    }
+}
+
+} // namespace
