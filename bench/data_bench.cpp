@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,18 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// glibc hands out blocks above its mmap threshold as fresh pages, and raises
+// the threshold only once such a block has been freed. zlib's work areas
+// (about 256 KiB for deflate) then cost page faults on every call until some
+// benchmark happens to free a large block. Settle the allocator first, so
+// the wrappers and zlib's own calls run in the same state whatever the order.
+const bool allocator_settled = [] {
+    void *block = std::malloc(8u << 20);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+    return true;
+}();
 
 // Word-like text with runs of noise, the same for every benchmark.
 Bytes make_data(size_t size)
