@@ -12,18 +12,23 @@ namespace {
 constexpr float fill_pattern[8] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
 static_assert(sizeof fill_pattern == sizeof(BlendVertex));
 
-// Reads every input word before anything is written, so out may be a or b.
+// Reads every input word of the record before it writes any, so out may be
+// a or b. The result stays in registers: a record built on the stack and
+// then copied out costs a store-forwarding stall per record.
 inline void blend_into(BlendVertex *out, const BlendVertex *a, double wa, const BlendVertex *b,
                        double wb) noexcept
 {
-    BlendVertex r;
+    float r[6];
     for (int k = 0; k < 6; ++k) {
         const double pa = wa * static_cast<double>(a->field[k]);
         const double pb = wb * static_cast<double>(b->field[k]);
-        r.field[k] = static_cast<float>(pa + pb);
+        r[k] = static_cast<float>(pa + pb);
     }
-    std::memcpy(r.carried, a->carried, sizeof r.carried);
-    std::memcpy(out, &r, sizeof r);
+    uint32_t carried[2];
+    std::memcpy(carried, a->carried, sizeof carried);
+    for (int k = 0; k < 6; ++k)
+        out->field[k] = r[k];
+    std::memcpy(out->carried, carried, sizeof carried);
 }
 
 } // namespace
