@@ -318,57 +318,84 @@ int32_t TW_CALL VBPSysCreateBB(const Particle *pool, int32_t count,
 BlendVertex *TW_CALL VBvertmix(BlendVertex *out, const BlendVertex *a, double wA,
                                const BlendVertex *b, double wB) TW_NOEXCEPT;
 /*
-     VBvertmix sets out to the blend of a and b: field k = wA * a.field[k] +
-   wB * b.field[k] in double, rounded to float once; carried words copied from
-   a. Weights are not normalised. out may be a or b. Returns out (a full
-   pointer on 64-bit platforms). Ordinal 3, 28 bytes of arguments.
+     VBvertmix blends the records a and b into out. For each field k of 0..5,
+   out->field[k] = wA * a->field[k] + wB * b->field[k]: both products and
+   their sum in double, rounded to float once when stored; non-finite values
+   follow IEEE arithmetic (an infinite field with weight 0 gives NaN). The
+   carried words of a are copied bit for bit; those of b are not read.
+   Weights are not normalised: any sign or size. Every input word is read
+   before out is written, so out may be a or b. Returns out (a full-width
+   pointer on 64-bit platforms). Never allocates or keeps an address.
+   Ordinal 3, 28 bytes of arguments.
 */
 
 int32_t TW_CALL VBvertmixA(const BlendVertex *a, double wA, const BlendVertex *b,
                            double wB, BlendVertex *out, int32_t count) TW_NOEXCEPT;
 /*
-     VBvertmixA blends count records of a and b into out, record by record, as
-   VBvertmix does; out may be the same array as a or b. Returns count, or 0
-   (touching nothing) when count <= 0. Ordinal 5, 32 bytes of arguments.
+     VBvertmixA blends record i of a and record i of b into record i of out,
+   as VBvertmix does, for i = 0 .. count - 1 in increasing order. Each record
+   is read whole before its output record is written, so out may be the same
+   array as a or b (other overlaps are not supported). Returns count; when
+   count <= 0 returns 0 and touches nothing. Never allocates.
+   Ordinal 5, 32 bytes of arguments.
 */
 
 int32_t TW_CALL VBVertexBlendA(BlendVertex *records, int32_t count, int32_t unused) TW_NOEXCEPT;
 /*
-     VBVertexBlendA fills each of count records with the floats 1.0 to 8.0 (the
-   carried words get the bit patterns of 7.0 and 8.0). unused is never read,
-   but must be passed. Returns 0. Ordinal 8, 12 bytes of arguments.
+     VBVertexBlendA writes the floats 1.0, 2.0, ... 8.0 into the eight words of
+   each of count records (the carried words get the bit patterns of 7.0f and
+   8.0f). Nothing is read from the records, and unused is never read, but a
+   host must pass it: the export removes 12 bytes of arguments. Returns 0,
+   also when count <= 0, which touches nothing. Never allocates.
+   Ordinal 8, 12 bytes of arguments.
 */
 
 int32_t TW_CALL VBskelSetVertexSize(int32_t size) TW_NOEXCEPT;
 /*
-     VBskelSetVertexSize sets the registry's vertex size, the distance in
-   32-bit words from one vertex to the next in registered key-frame arrays.
-   Returns 0 when size >= 6 is accepted; returns 1 and sets the size to 0 when
-   size < 6. Ordinal 13, 4 bytes of arguments.
+     VBskelSetVertexSize sets the registry's vertex size: the distance in
+   32-bit words (not bytes) from the start of one vertex to the next in the
+   registered key-frame arrays, read by VBtest at the time of its call. The
+   size is 0 at load. Returns 0 when size >= 6 is accepted (no upper bound);
+   returns 1 when size < 6, and then sets the size to 0 (the previous size is
+   not kept). May be called at any time. Ordinal 13, 4 bytes of arguments.
 */
 
 int32_t TW_CALL VBskelGetNewGroup(void) TW_NOEXCEPT;
 /*
-     VBskelGetNewGroup registers a new skeleton group and returns its id: 0 for
-   the first group after load, then 1, 2, ... Returns 99 when the group could
-   not be registered (memory exhausted). Ordinal 15, no arguments.
+     VBskelGetNewGroup registers a new, empty skeleton group and returns its
+   id: 0 for the first group after load, then 1, 2, ... While no registration
+   has failed, the id is also the group's position, which VBskelSetMeshKeyFrame
+   and VBtest take. Returns 99 when memory runs out; 99 is also the id of the
+   hundredth group. A failed registration stores no group but uses up an id,
+   so later ids exceed their group's position by the number of failures.
+   Groups are never removed; all are released when the library is unloaded,
+   and a reloaded library starts again at id 0. Allocates. Ordinal 15, no
+   arguments.
 */
 
 int32_t TW_CALL VBskelSetMeshKeyFrame(int32_t group, float *vertices, int32_t vertexCount) TW_NOEXCEPT;
 /*
-     VBskelSetMeshKeyFrame appends a key frame (the host's vertex array and its
-   vertex count, kept as given; nothing is copied) to the group at position
-   group and returns the number of key frames the group then holds. The array
-   must outlive its use by VBtest. Returns 0 and stores nothing when group is
-   not a registered position or memory runs out. Ordinal 14, 12 bytes.
+     VBskelSetMeshKeyFrame appends a key frame to the group at position group:
+   the address vertices and vertexCount, both kept exactly as given (a count
+   of 0 or less too). The array is neither copied nor validated, and never
+   freed; it must stay valid for as long as VBtest may name it. Returns the
+   number of key frames the group then holds: 1, 2, 3, ...; the new key
+   frame's position in the group is the result minus 1. Returns 0 and stores
+   nothing when group is not a position of the registry (below 0, or not yet
+   registered) or memory runs out. Allocates. Ordinal 14, 12 bytes of
+   arguments.
 */
 
 int32_t TW_CALL VBtest(int32_t group, int32_t keyFrame) TW_NOEXCEPT;
 /*
-     VBtest writes the floats 1.0 to 6.0 into words 0 to 5 of each vertex of
-   key frame keyFrame of group group, vertex i starting at word i * vertex
-   size (with size 0 the same six words are written each time). Returns 0;
-   writes nothing when group or keyFrame is not a registered position.
+     VBtest writes the floats 1.0 to 6.0 into words 0 to 5 of each of the
+   vertexCount vertices of the key frame at position keyFrame of the group at
+   position group, vertex i starting at word i * (the current vertex size)
+   of the registered array. Further words of a vertex are not touched. With
+   the vertex size at 0 every vertex starts at word 0, so only words 0 to 5
+   are written; a vertexCount of 0 or less writes nothing. The array must
+   hold (vertexCount - 1) * size + 6 words. Returns 0; writes nothing when
+   group or keyFrame is not a position of the registry. Never allocates.
    Ordinal 16, 8 bytes of arguments.
 */
 
