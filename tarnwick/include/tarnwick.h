@@ -199,49 +199,89 @@ int32_t TW_CALL VBcompress(void *destination, int32_t *destinationLength,
                            int32_t level) TW_NOEXCEPT;
 /*
      VBcompress compresses sourceLength bytes at source into one zlib stream
-   (RFC 1950 around RFC 1951 deflate data) at destination, in one pass.
-   *destinationLength is the capacity of destination on entry; on success it
-   is set to the number of bytes written, on any other result it is left
-   unchanged. level is -1 (default, zlib's 6) or 0 (store) to 9 (best). The
-   source is never written. Ordinal 6, 20 bytes of arguments.
+   (RFC 1950 around RFC 1951 deflate data, 32 KiB window, zlib's default
+   memory level and strategy) at destination, in one pass: one deflateInit,
+   one deflate with Z_FINISH, one deflateEnd.
 
-     Returns 0 on success; -5 (Z_BUF_ERROR) when the stream does not fit;
-   -2 (Z_STREAM_ERROR) for a level outside -1..9 or a negative length;
-   -4 (Z_MEM_ERROR) when zlib's work areas cannot be allocated.
+     On entry *destinationLength is the capacity of destination in bytes,
+   sourceLength the number of bytes at source, and level -1 (default, zlib's
+   6) or 0 (stored, no compression) to 9 (best). On success
+   *destinationLength is set to the size of the stream; on any other result it
+   is left unchanged, and destination may hold part of a stream of no use.
+   The whole stream must fit: sourceLength + sourceLength / 1000 + 13 bytes
+   always suffice, at any level. Ordinal 6, 20 bytes of arguments.
+
+     Returns 0 (Z_OK) on success; -5 (Z_BUF_ERROR) when the stream does not
+   fit in the capacity (a capacity of 0 included); -2 (Z_STREAM_ERROR) for a
+   level outside -1..9, or for a negative capacity or source length, which
+   are refused before zlib runs; -4 (Z_MEM_ERROR) when zlib's work areas
+   cannot be allocated; -6 (Z_VERSION_ERROR) when the zlib in use refuses the
+   headers' version or stream-record size.
+
+     VBcompress never writes the source, never writes past the capacity, and
+   keeps no pointer. zlib's work areas (about 256 KiB) are allocated from the
+   ordinary heap and freed before it returns, on every path.
 */
 
 int32_t TW_CALL VBdecompress(void *destination, int32_t *destinationLength,
                              const void *source, int32_t sourceLength) TW_NOEXCEPT;
 /*
-     VBdecompress expands the zlib stream of sourceLength bytes at source into
-   destination, in one pass. *destinationLength is the capacity on entry; on
-   success it is set to the number of bytes written, otherwise left unchanged.
-   Bytes after the end of the stream are ignored. The source is never written.
-   Ordinal 7, 16 bytes of arguments.
+     VBdecompress expands the zlib stream (RFC 1950) of sourceLength bytes at
+   source into destination, in one pass: one inflateInit, one inflate with
+   Z_FINISH, one inflateEnd. Neither gzip nor raw deflate data is accepted.
 
-     Returns 0 on success; -5 (Z_BUF_ERROR) when the output does not fit or
-   the source ends before the stream does; -3 (Z_DATA_ERROR) for a bad
-   header, bad block data or a wrong check value; 2 (Z_NEED_DICT) for a
-   stream made with a preset dictionary; -2 (Z_STREAM_ERROR) for a negative
-   length; -4 (Z_MEM_ERROR) when zlib's work areas cannot be allocated.
+     On entry *destinationLength is the capacity of destination in bytes and
+   sourceLength the number of bytes at source. On success *destinationLength
+   is set to the number of bytes expanded; on any other result it is left
+   unchanged, and destination may hold part of the output. The whole output
+   must fit: the host keeps the original size beside the stream. Bytes after
+   the end of the stream are ignored. Ordinal 7, 16 bytes of arguments.
+
+     Returns 0 (Z_OK) on success; -5 (Z_BUF_ERROR) when the output does not
+   fit or the source ends before the stream does; -3 (Z_DATA_ERROR) for a
+   bad header, bad block data or a wrong check value; 2 (Z_NEED_DICT) for a
+   stream made with a preset dictionary, which cannot be supplied here;
+   -2 (Z_STREAM_ERROR) for a negative capacity or source length, refused
+   before zlib runs; -4 (Z_MEM_ERROR) when zlib's work areas cannot be
+   allocated; -6 (Z_VERSION_ERROR) as for VBcompress.
+
+     VBdecompress never writes the source, never writes past the capacity,
+   and keeps no pointer. zlib's work areas are freed before it returns, on
+   every path.
 */
 
 int32_t TW_CALL VBhash(const char *text, int32_t tableSize) TW_NOEXCEPT;
 /*
-     VBhash returns the slot (0 .. |tableSize| - 1) of the zero-terminated
-   8-bit string text in a hash table of tableSize slots. Pearson hashing: one
-   8-bit lane when tableSize <= 256 (negative sizes included), two lanes
-   forming a 16-bit hash when tableSize > 256; the hash is reduced by the
-   signed, truncating remainder. The empty string gives 0. A tableSize of 0
-   returns 0. Ordinal 11, 8 bytes of arguments.
+     VBhash returns the slot of the zero-terminated 8-bit string text in a
+   hash table of tableSize slots: 0 .. |tableSize| - 1. Characters are
+   unsigned bytes; the string ends at the first zero byte.
+
+     Pearson hashing through a fixed permutation T of 0..255. When tableSize
+   <= 256 (negative sizes included) one 8-bit lane: h = 0, then h = T[h ^ c]
+   for each character. When tableSize > 256 two lanes: high starts at the
+   first character c0 and low at (c0 + 1) mod 256, then each following
+   character steps both (high = T[high ^ c], low = T[low ^ c]), and the hash
+   is high * 256 + low. The hash is reduced by the signed remainder hash %
+   tableSize, truncating toward zero; above 65535 slots it is the hash
+   itself. The empty string gives 0. A tableSize of 0 is outside the contract
+   and returns 0. Ordinal 11, 8 bytes of arguments.
+
+     VBhash reads only the string, writes nothing, never allocates and keeps
+   no pointer. The same string and size give the same slot on both
+   platforms.
 */
 
 int32_t TW_CALL VBhashW(const uint16_t *text, int32_t tableSize) TW_NOEXCEPT;
 /*
-     VBhashW is VBhash for a string of 16-bit code units: each character is
-   the low byte of its unit (the high byte is never read), and the string ends
-   at the first unit whose low byte is zero (0x0100 ends it as well as 0).
-   Ordinal 12, 8 bytes of arguments.
+     VBhashW is VBhash for a zero-terminated string of 16-bit little-endian
+   code units, such as a VB String (BSTR): each character is the low byte of
+   its unit, the high byte is never read, and the string ends at the first
+   unit whose low byte is zero (0x0100 ends it as well as 0x0000). So for
+   text below U+0100 it gives the same slot as VBhash on the same characters
+   as bytes, and U+0141 hashes as 'A'. Ordinal 12, 8 bytes of arguments.
+
+     VBhashW reads only the string, writes nothing, never allocates and keeps
+   no pointer.
 */
 
 /* ------------------------------------------------------------------------ */
