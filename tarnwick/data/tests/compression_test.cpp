@@ -85,14 +85,30 @@ const Bytes &sample()
     return data;
 }
 
+// Bytes that do not compress: every level must fall back to stored blocks.
+const Bytes &noise()
+{
+    static const Bytes data = [] {
+        Bytes out(100000);
+        uint32_t state = 99;
+        for (uint8_t &b : out) {
+            state = state * 1664525u + 1013904223u;
+            b = static_cast<uint8_t>(state >> 24);
+        }
+        return out;
+    }();
+    return data;
+}
+
 TEST(Compression, RoundTripAtEveryLevel)
 {
-    for (const Bytes &input : {sample(), Bytes{}, Bytes{'x'}}) {
+    for (const Bytes &input : {sample(), noise(), Bytes{}, Bytes{'x'}}) {
         for (int32_t level = -1; level <= 9; ++level) {
             SCOPED_TRACE("level " + std::to_string(level) + ", " +
                          std::to_string(input.size()) + " bytes");
-            const int32_t bound = static_cast<int32_t>(compressBound(static_cast<uLong>(input.size())));
-            const Result packed = compress(input, bound, level);
+            // The room that tarnwick.h promises is enough at any level.
+            const int32_t room = size_of(input) + size_of(input) / 1000 + 13;
+            const Result packed = compress(input, room, level);
             ASSERT_EQ(packed.rc, Z_OK);
             // zlib's default stream parameters at this level, as compress2 makes them.
             EXPECT_EQ(packed.out, reference_stream(input, level));
