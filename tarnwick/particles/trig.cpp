@@ -1,0 +1,223 @@
+// Sine and cosine within one ulp over the whole double range (see trig.h).
+// |x| <= pi/4 goes straight to the polynomial kernels; larger angles are
+// reduced to r = x - q * pi/2 with |r| <= pi/4 by exact integer arithmetic on
+// the bits of 2/pi (Payne-Hanek), which keeps r accurate to about 2^-130
+// absolute even for the doubles closest to a multiple of pi/2.
+#include "particles/trig.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace tw {
+namespace {
+
+// Bits of 2/pi after the binary point, 64 per word, most significant first
+// (computed with mpmath at 2000 bits). The leading zero word lets a window
+// start up to 63 bits before the point, which angles below 2^11 need.
+constexpr uint64_t kTwoOverPi[] = {
+    0x0000000000000000ULL, 0xA2F9836E4E441529ULL, 0xFC2757D1F534DDC0ULL,
+    0xDB6295993C439041ULL, 0xFE5163ABDEBBC561ULL, 0xB7246E3A424DD2E0ULL,
+    0x06492EEA09D1921CULL, 0xFE1DEB1CB129A73EULL, 0xE88235F52EBB4484ULL,
+    0xE99C7026B45F7E41ULL, 0x3991D639835339F4ULL, 0x9C845F8BBDF9283BULL,
+    0x1FF897FFDE05980FULL, 0xEF2F118B5A0A6D1FULL, 0x6D367ECF27CB09B7ULL,
+    0x4F463F669E5FEA2DULL, 0x7527BAC7EBE5F17BULL, 0x3D0739F78A5292EAULL,
+    0x6BFB5FB11F8D5D08ULL, 0x56033046FC7B6BABULL, 0xF0CFBC209AF4361DULL,
+    0xA9E391615EE61B08ULL, 0x6599855F14A06840ULL,
+};
+
+// pi/2 as a double-double (hi rounded to nearest, lo the rounded remainder).
+constexpr double kPio2Hi = 0x1.921fb54442d18p+0;
+constexpr double kPio2Lo = 0x1.1a62633145c07p-54;
+constexpr double kPio4 = 0x1.921fb54442d18p-1;
+
+// Taylor coefficients (-1)^k / (2k+1)! and (-1)^k / (2k)!, correctly rounded.
+// On |r| <= pi/4 the first omitted terms are below 2^-62 of the result.
+constexpr double kS3 = -0x1.5555555555555p-3;
+constexpr double kS5 = 0x1.1111111111111p-7;
+constexpr double kS7 = -0x1.a01a01a01a01ap-13;
+constexpr double kS9 = 0x1.71de3a556c734p-19;
+constexpr double kS11 = -0x1.ae64567f544e4p-26;
+constexpr double kS13 = 0x1.6124613a86d09p-33;
+constexpr double kS15 = -0x1.ae7f3e733b81fp-41;
+constexpr double kS17 = 0x1.952c77030ad4ap-49;
+constexpr double kS19 = -0x1.2f49b46814157p-57;
+
+constexpr double kC4 = 0x1.5555555555555p-5;
+constexpr double kC6 = -0x1.6c16c16c16c17p-10;
+constexpr double kC8 = 0x1.a01a01a01a01ap-16;
+constexpr double kC10 = -0x1.27e4fb7789f5cp-22;
+constexpr double kC12 = 0x1.1eed8eff8d898p-29;
+constexpr double kC14 = -0x1.93974a8c07c9dp-37;
+constexpr double kC16 = 0x1.ae7f3e733b81fp-45;
+constexpr double kC18 = -0x1.6827863b97d97p-53;
+
+struct Pair {
+    double hi;
+    double lo;
+};
+
+// a * b = hi + lo exactly (Dekker; no fused multiply-add is available on
+// every target, and the build forbids contraction).
+Pair two_prod(double a, double b) noexcept
+{
+    constexpr double split = 134217729.0; // 2^27 + 1
+    const double p = a * b;
+    const double ca = split * a;
+    const double ah = ca - (ca - a);
+    const double al = a - ah;
+    const double cb = split * b;
+    const double bh = cb - (cb - b);
+    const double bl = b - bh;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
+// 2^k for -1022 <= k <= 1023.
+double pow2(int k) noexcept
+{
+    return std::bit_cast<double>(static_cast<uint64_t>(k + 1023) << 52);
+}
+
+// high:low = a * b.
+void mul64(uint64_t a, uint64_t b, uint64_t &high, uint64_t &low) noexcept
+{
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 u128;
+    const u128 p = static_cast<u128>(a) * b;
+    high = static_cast<uint64_t>(p >> 64);
+    low = static_cast<uint64_t>(p);
+#else
+    const uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
+    const uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+    const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const uint64_t mid = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    high = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+    low = (mid << 32) | (p00 & 0xFFFFFFFFu);
+#endif
+}
+
+// sin(x + y) for |x + y| <= pi/4 (slightly more after reduction), |y| tiny.
+double sin_kernel(double x, double y) noexcept
+{
+    const double z = x * x;
+    const double p = kS5 + z * (kS7 + z * (kS9 + z * (kS11 + z * (kS13 + z * (kS15 + z * (kS17 + z * kS19))))));
+    const double tail = x * z * (kS3 + z * p) + y * (1.0 - 0.5 * z);
+    return x + tail;
+}
+
+// cos(x + y) for |x + y| <= pi/4, |y| tiny. 1 - x^2/2 is formed from the
+// exact square and its rounding error carried, so the result is rounded once.
+double cos_kernel(double x, double y) noexcept
+{
+    const Pair z = two_prod(x, x);
+    const double hz = 0.5 * z.hi;
+    const double w = 1.0 - hz;
+    const double q = kC4 + z.hi * (kC6 + z.hi * (kC8 + z.hi * (kC10 + z.hi * (kC12 + z.hi * (kC14 + z.hi * (kC16 + z.hi * kC18))))));
+    const double tail = ((1.0 - w) - hz) + (z.hi * z.hi * q - (0.5 * z.lo + x * y));
+    return w + tail;
+}
+
+// Reduces finite |x| > pi/4: returns the quadrant q (0..3) and r = hi + lo
+// with |x| = q * pi/2 + r (mod 2 pi) and |r| <= pi/4. The sign of x is ignored.
+//
+// With x = m * 2^e (m the 53-bit significand), bits of 2/pi of weight 2^-i
+// for i < e - 1 add multiples of 4 to x * 2/pi and are skipped. The window of
+// 192 bits from i = e - 1 times m gives x * 2/pi mod 4 as a fixed-point number
+// with 190 fraction bits; the bits of 2/pi beyond the window change it by less
+// than 2^-138, far below the smallest fraction a double can produce (~2^-61).
+unsigned reduce(double x, Pair &r) noexcept
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const int e = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
+    const uint64_t m = (bits & 0x000FFFFFFFFFFFFFULL) | 0x0010000000000000ULL;
+
+    // Bit i of 2/pi is bit i + 63 of the table (counting from the top of word 0).
+    const int k = e - 1 + 63;
+    const int word = k >> 6;
+    const int shift = k & 63;
+    uint64_t w[3];
+    for (int j = 0; j < 3; ++j)
+        w[j] = shift == 0 ? kTwoOverPi[word + j]
+                          : (kTwoOverPi[word + j] << shift) | (kTwoOverPi[word + j + 1] >> (64 - shift));
+
+    // m * window mod 2^192; bits 190 and 191 are the quadrant.
+    uint64_t h2, l2, h1, l1, h0, l0;
+    mul64(m, w[2], h2, l2);
+    mul64(m, w[1], h1, l1);
+    mul64(m, w[0], h0, l0);
+    (void)h0;
+    const uint64_t f0 = l2;
+    const uint64_t f1 = h2 + l1;
+    const uint64_t carry = f1 < h2 ? 1 : 0;
+    const uint64_t f2 = h1 + l0 + carry;
+
+    unsigned q = static_cast<unsigned>(f2 >> 62);
+    uint64_t g2 = f2 & 0x3FFFFFFFFFFFFFFFULL, g1 = f1, g0 = f0;
+    bool negative = false;
+    if (g2 >> 61) { // fraction >= 1/2: take the next quadrant and 1 - fraction
+        q = (q + 1) & 3;
+        negative = true;
+        g0 = ~g0 + 1;
+        g1 = ~g1 + (g0 == 0 ? 1 : 0);
+        g2 = (~g2 + (g0 == 0 && g1 == 0 ? 1 : 0)) & 0x3FFFFFFFFFFFFFFFULL;
+    }
+
+    // Normalise the 190-bit magnitude g2:g1:g0 (units of 2^-190) so that its
+    // leading one is the top bit of `top`.
+    int scale = -190 + 128; // weight of bit 0 of g2
+    while (g2 == 0 && (g1 | g0) != 0) {
+        g2 = g1;
+        g1 = g0;
+        g0 = 0;
+        scale -= 64;
+    }
+    if (g2 == 0) { // cannot happen for a double; keep the result defined
+        r = {0.0, 0.0};
+        return q;
+    }
+    const int lz = std::countl_zero(g2);
+    const uint64_t top = lz == 0 ? g2 : (g2 << lz) | (g1 >> (64 - lz));
+    const uint64_t next = lz == 0 ? g1 : (g1 << lz) | (g0 >> (64 - lz));
+    scale -= lz; // top * 2^scale is the fraction's leading 64 bits
+
+    // The fraction as a double-double, then times pi/2.
+    const double d1 = static_cast<double>(top >> 11) * pow2(scale + 11);
+    const double d2 = static_cast<double>(((top & 0x7FF) << 42) | (next >> 22)) * pow2(scale + 11 - 53);
+    const Pair p = two_prod(d1, kPio2Hi);
+    const double lo = p.lo + (d1 * kPio2Lo + d2 * kPio2Hi);
+    const double hi = p.hi + lo;
+    const double hi_lo = lo - (hi - p.hi);
+    r = negative ? Pair{-hi, -hi_lo} : Pair{hi, hi_lo};
+    return q;
+}
+
+} // namespace
+
+SinCos sin_cos(double x) noexcept
+{
+    const double ax = x < 0 ? -x : x;
+    if (ax <= kPio4) {
+        if (ax < 0x1p-27) // sin x = x and cos x = 1 once rounded
+            return {x, 1.0};
+        return {sin_kernel(x, 0.0), cos_kernel(x, 0.0)};
+    }
+    if (!(ax <= 0x1.fffffffffffffp+1023)) { // infinity or NaN
+        const double nan = x - x;
+        return {nan, nan};
+    }
+    Pair r;
+    unsigned q = reduce(x, r);
+    if (x < 0) { // -x = (4 - q) * pi/2 - r
+        q = (4 - q) & 3;
+        r = {-r.hi, -r.lo};
+    }
+    const double s = sin_kernel(r.hi, r.lo);
+    const double c = cos_kernel(r.hi, r.lo);
+    switch (q) {
+    case 0: return {s, c};
+    case 1: return {c, -s};
+    case 2: return {-s, -c};
+    default: return {-c, s};
+    }
+}
+
+} // namespace tw

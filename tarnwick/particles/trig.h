@@ -1,0 +1,23 @@
+// Sine and cosine for the particle turn: the single place where the particle
+// system gets its trigonometry, so both builds compute the same bits.
+//
+// Why the library carries its own: on mingw-w64, sin, cos and sincos resolve
+// to libmingwex's x87 code, which loses accuracy as the angle grows and gives
+// garbage beyond 2^63; msvcrt.dll's versions are only as good as the Windows
+// (or Wine) release the host runs on. sin_cos below is within one ulp of the
+// true value over the whole double range (tested against 80-bit and stored
+// high-precision values), gives the same results on every build, and shares
+// one argument reduction between the sine and the cosine.
+#pragma once
+
+namespace tw {
+
+struct SinCos {
+    double sin;
+    double cos;
+};
+
+// Sine and cosine of x (radians). NaN and infinities give NaN for both.
+SinCos sin_cos(double x) noexcept;
+
+} // namespace tw
