@@ -1,0 +1,234 @@
+// VBPSysSpawn against a seeded random source: which records start, how many
+// draws they take, and the start values computed from the replayed draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "frame/random_source.h"
+#include "particle_fixtures.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 20240611;
+
+// The draws a seeded source gives, in order.
+std::vector<int32_t> replay(uint32_t seed, int n)
+{
+    tw::random_seed(seed);
+    std::vector<int32_t> out(static_cast<size_t>(n));
+    for (int32_t &d : out)
+        d = tw::random_draw();
+    return out;
+}
+
+// How many draws were taken since seeding with `seed`: found from the next
+// four draws of the source, matched against the replayed sequence.
+int draws_taken(uint32_t seed)
+{
+    int32_t next[4];
+    for (int32_t &d : next)
+        d = tw::random_draw();
+    const std::vector<int32_t> seq = replay(seed, 204);
+    for (size_t i = 0; i + 4 <= seq.size(); ++i)
+        if (std::equal(next, next + 4, seq.begin() + static_cast<ptrdiff_t>(i)))
+            return static_cast<int>(i);
+    return -1;
+}
+
+struct Args {
+    float life_base = 2.0f, life_spread = 3.0f;
+    Vec3 base_position{1, -2, 3}, base_velocity{0.5f, 0, -0.5f}, base_angular{0, 1, 0};
+    Vec3 position_spread{10, 20, -30}, velocity_spread{1, -1, 0.25f}, angular_spread{0.1f, 0, 6};
+
+    int32_t spawn(Particle *pool, int32_t count, int32_t max_new) const
+    {
+        return VBPSysSpawn(pool, count, max_new, life_base, life_spread, &base_position,
+                           &base_velocity, &base_angular, &position_spread, &velocity_spread,
+                           &angular_spread);
+    }
+};
+
+std::vector<Particle> pool_with_alive(const std::vector<int32_t> &alive)
+{
+    std::vector<Particle> pool;
+    for (size_t i = 0; i < alive.size(); ++i) {
+        const float f = static_cast<float>(i);
+        pool.push_back(tw_test::make_particle({f, f, f}, {f, 0, 0}, {0, f, 0}, 0.5f, 7.0f, alive[i]));
+    }
+    return pool;
+}
+
+// The record a start gives from ten draws, written out from the definition:
+// base + r * spread * s, s the float nearest 1/32767.
+Particle expected_start(const Args &a, const int32_t *r)
+{
+    const double s = std::bit_cast<float>(0x38000100u);
+    auto v = [&](float base, float spread, int32_t draw) {
+        return static_cast<float>(base + static_cast<double>(draw) * spread * s);
+    };
+    Particle p{};
+    p.lifeSpan = static_cast<float>(a.life_base + a.life_spread * (r[0] * s));
+    p.position = {v(a.base_position.x, a.position_spread.x, r[1]),
+                  v(a.base_position.y, a.position_spread.y, r[2]),
+                  v(a.base_position.z, a.position_spread.z, r[3])};
+    p.velocity = {v(a.base_velocity.x, a.velocity_spread.x, r[4]),
+                  v(a.base_velocity.y, a.velocity_spread.y, r[5]),
+                  v(a.base_velocity.z, a.velocity_spread.z, r[6])};
+    p.angularVelocity = {v(a.base_angular.x, a.angular_spread.x, r[7]),
+                         v(a.base_angular.y, a.angular_spread.y, r[8]),
+                         v(a.base_angular.z, a.angular_spread.z, r[9])};
+    p.age = 0.0f;
+    p.alive = 1;
+    return p;
+}
+
+// Which records start, in pool order, and what the others keep.
+TEST(Spawn, StartsFreeRecordsInOrderWithTenDrawsEach)
+{
+    struct Case {
+        const char *what;
+        std::vector<int32_t> alive;
+        int32_t max_new;
+        std::vector<int> started;
+    };
+    const Case cases[] = {
+        {"maxNew 1 starts only the first free record", {1, 1, 0, 1, 0, 0}, 1, {2}},
+        {"maxNew 2", {1, 1, 0, 1, 0, 0}, 2, {2, 4}},
+        {"maxNew 0 is no limit", {1, 1, 0, 1, 0, 0}, 0, {2, 4, 5}},
+        {"negative maxNew is no limit", {1, 1, 0, 1, 0, 0}, -5, {2, 4, 5}},
+        {"INT32_MIN is no limit", {0, 0, 0}, INT32_MIN, {0, 1, 2}},
+        {"maxNew above the free records", {1, 1, 0, 1, 0, 0}, 10, {2, 4, 5}},
+        {"2 and -1 count as occupied", {2, -1, 0, 1}, 0, {2}},
+        {"all-zero pool, count 3, maxNew 2", {0, 0, 0}, 2, {0, 1}},
+        {"no free record: nothing, no draw", {1, 1, 5}, 0, {}},
+    };
+    const Args args;
+    for (const Case &c : cases) {
+        std::vector<Particle> pool = pool_with_alive(c.alive);
+        const std::vector<Particle> before = pool;
+        const std::vector<int32_t> r = replay(kSeed, 200);
+        tw::random_seed(kSeed);
+        EXPECT_EQ(args.spawn(pool.data(), static_cast<int32_t>(pool.size()), c.max_new), 0) << c.what;
+        EXPECT_EQ(draws_taken(kSeed), 10 * static_cast<int>(c.started.size())) << c.what;
+
+        size_t next = 0;
+        for (size_t i = 0; i < pool.size(); ++i) {
+            if (next < c.started.size() && c.started[next] == static_cast<int>(i)) {
+                const Particle want = expected_start(args, &r[10 * next]);
+                EXPECT_TRUE(tw_test::same_bytes(&pool[i], &want, sizeof want)) << c.what << ": record " << i;
+                ++next;
+            } else {
+                EXPECT_TRUE(tw_test::same_bytes(&pool[i], &before[i], sizeof(Particle))) << c.what << ": record " << i;
+            }
+        }
+    }
+}
+
+// lifeBase 0, lifeSpread 32767 and a spread of 32767 give the draws
+// themselves, exactly, as floats.
+TEST(Spawn, FullScaleSpreadReturnsTheDraw)
+{
+    Args a;
+    a.life_base = 0;
+    a.life_spread = 32767;
+    a.base_position = {0, 0, 0};
+    a.position_spread = {32767, 0, 0};
+    const std::vector<int32_t> r = replay(kSeed, 2);
+    tw::random_seed(kSeed);
+    Particle p{};
+    a.spawn(&p, 1, 0);
+    EXPECT_EQ(p.lifeSpan, static_cast<float>(r[0]));
+    EXPECT_EQ(p.position.x, static_cast<float>(r[1]));
+    EXPECT_EQ(p.position.y, 0.0f);
+    EXPECT_EQ(p.position.z, 0.0f);
+}
+
+// The scale is the float 0x38000100 = 2^-15 (1 + 2^-15), not 1/32767 in
+// double: 32767 * s = 1 - 2^-30, so base -r with spread 32767 leaves
+// exactly -r * 2^-30 (a double 1/32767 would leave almost nothing).
+TEST(Spawn, DrawScaleIsTheFloatNearestOneOver32767)
+{
+    const std::vector<int32_t> r = replay(kSeed, 2);
+    Args a;
+    a.life_base = static_cast<float>(-r[0]);
+    a.life_spread = 32767;
+    a.base_position = {static_cast<float>(-r[1]), 0, 0};
+    a.position_spread = {32767, 0, 0};
+    tw::random_seed(kSeed);
+    Particle p{};
+    a.spawn(&p, 1, 0);
+    EXPECT_EQ(p.lifeSpan, static_cast<float>(-r[0]) * 0x1p-30f);
+    EXPECT_EQ(p.position.x, static_cast<float>(-r[1]) * 0x1p-30f);
+}
+
+// Zero spreads: exactly the base values, and still ten draws per particle.
+// Spreads are one-sided: a negative spread lies between base + spread and base.
+TEST(Spawn, SpreadsAreOneSided)
+{
+    Args zero;
+    zero.life_spread = 0;
+    zero.position_spread = zero.velocity_spread = zero.angular_spread = {0, 0, 0};
+    std::vector<Particle> pool(4);
+    tw::random_seed(kSeed);
+    zero.spawn(pool.data(), 4, 0);
+    EXPECT_EQ(draws_taken(kSeed), 40);
+    for (const Particle &p : pool) {
+        const Particle want{zero.base_position, zero.base_velocity, zero.base_angular, 0.0f,
+                            zero.life_base, 1};
+        EXPECT_TRUE(tw_test::same_bytes(&p, &want, sizeof p));
+    }
+
+    const Args a;
+    std::vector<Particle> many(2000);
+    tw::random_seed(kSeed);
+    a.spawn(many.data(), 2000, 0);
+    float lo_z = 1e9f, hi_z = -1e9f;
+    for (const Particle &p : many) {
+        EXPECT_GE(p.position.x, 1.0f);
+        EXPECT_LT(p.position.x, 11.0f);
+        EXPECT_LE(p.position.z, 3.0f);
+        EXPECT_GT(p.position.z, -27.0f);
+        EXPECT_GE(p.lifeSpan, 2.0f);
+        EXPECT_LT(p.lifeSpan, 5.0f);
+        lo_z = std::min(lo_z, p.position.z);
+        hi_z = std::max(hi_z, p.position.z);
+    }
+    EXPECT_LT(lo_z, -26.0f); // the draws reach across the whole box
+    EXPECT_GT(hi_z, 2.0f);
+}
+
+// The Vec3 arguments are read anew for every particle started: with
+// basePosition pointing at record 0's position, record 1 starts from where
+// record 0 was put.
+TEST(Spawn, ReadsBaseVectorsPerParticle)
+{
+    const std::vector<int32_t> r = replay(kSeed, 20);
+    const double s = std::bit_cast<float>(0x38000100u);
+    Args a;
+    a.position_spread = {10, 0, 0};
+    std::vector<Particle> pool(2);
+    pool[0].position = {4, 5, 6};
+    tw::random_seed(kSeed);
+    VBPSysSpawn(pool.data(), 2, 0, 1, 0, &pool[0].position, &a.base_velocity, &a.base_angular,
+                &a.position_spread, &a.velocity_spread, &a.angular_spread);
+    const float first = static_cast<float>(4 + r[1] * 10.0 * s);
+    EXPECT_EQ(pool[0].position.x, first);
+    EXPECT_EQ(pool[1].position.x, static_cast<float>(first + r[11] * 10.0 * s));
+    EXPECT_EQ(pool[1].position.z, 6.0f);
+}
+
+TEST(Spawn, NonPositiveCountTouchesNothing)
+{
+    Particle p{};
+    const Particle before = p;
+    for (const int32_t count : {0, -1, INT32_MIN}) {
+        tw::random_seed(kSeed);
+        EXPECT_EQ(VBPSysSpawn(&p, count, 0, 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(draws_taken(kSeed), 0);
+    }
+    EXPECT_TRUE(tw_test::same_bytes(&p, &before, sizeof p));
+}
+
+} // namespace
