@@ -298,57 +298,121 @@ int32_t TW_CALL VBPSysSpawn(Particle *pool, int32_t count, int32_t maxNew,
                             const Vec3 *positionSpread, const Vec3 *velocitySpread,
                             const Vec3 *angularSpread) TW_NOEXCEPT;
 /*
-     VBPSysSpawn starts free records (alive == 0) of the pool, in index order,
-   until maxNew have started (maxNew <= 0: no limit). A started record gets
-   alive 1, age 0, lifeSpan = lifeBase + lifeSpread * r * s, and each
-   component of position, velocity and angularVelocity = base + r * spread * s,
-   where r is a draw 0..32767 of the library's random source and s the float
-   nearest 1/32767. Ten draws per started particle: lifeSpan, then position,
-   velocity, angularVelocity x, y, z. Spreads are one-sided (base to base +
-   spread). The Vec3 arguments are only read. Returns 0. Ordinal 21, 44 bytes.
+     VBPSysSpawn brings free records of the pool to life. pool holds count
+   records; maxNew is the most to start in this call (0 or less: no limit);
+   lifeBase and lifeSpread give the life span; the six Vec3 addresses give the
+   base values and their spreads, and are only read, anew for every particle.
+
+     The records are visited in index order. A record whose alive is 0 is
+   started; any other value (1, 2, -1, ...) counts as occupied and is passed
+   over. A started record gets alive 1, age 0, lifeSpan = lifeBase +
+   lifeSpread * (r * s), and each component of position, velocity and
+   angularVelocity = base + r * spread * s: r is a draw 0..32767 of the
+   library's random source and s = 3.0518509447574615e-05, the float nearest
+   1/32767 (bit pattern 0x38000100), so r * s lies in [0, 1). Each value is
+   computed in double and rounded to float once. Spreads are one-sided: a
+   value lies between base and base + spread, and the axes draw independently
+   (a box, not a sphere). Every started particle takes exactly ten draws, in
+   the order lifeSpan, position x y z, velocity x y z, angularVelocity x y z;
+   a passed-over record and a call that starts nothing take none.
+
+     Returns 0 (the number started is not reported: the host sees the alive
+   flags). count <= 0 reads and writes nothing. Never allocates, never keeps
+   an address. Ordinal 21, 44 bytes of arguments.
 */
 
 int32_t TW_CALL VBPSysCalc(Particle *pool, int32_t count,
                            const Vec3 *acceleration,
                            const Vec3 *angularAcceleration, float dt) TW_NOEXCEPT;
 /*
-     VBPSysCalc advances every record (whatever its alive flag) by dt: the
-   position moves by dt * velocity, then turns about the origin by the angles
-   dt * angularVelocity (the row vector times Rz(g) Ry(b) Rx(a)); then velocity
-   gains dt * acceleration, angularVelocity gains dt * angularAcceleration
-   (both increments rounded to float once per call), and age gains
-   dt / lifeSpan. Returns 0. Ordinal 24, 20 bytes of arguments.
+     VBPSysCalc advances every one of the count records of pool by the time
+   step dt, whatever its alive flag. acceleration and angularAcceleration are
+   only read. Per record, in this order:
+   - move: position += dt * velocity, stored as float;
+   - turn about the origin by a = dt * angularVelocity.x, b = dt * .y and
+     g = dt * .z: the row vector (x, y, z) times Rz(g) Ry(b) Rx(a), that is
+       x' = x cb cg + y cb sg - z sb
+       y' = x (sa sb cg - ca sg) + y (sa sb sg + ca cg) + z sa cb
+       z' = x (ca sb cg + sa sg) + y (ca sb sg - sa cg) + z ca cb
+     (+x with g = pi/2 goes to -y); cb, sg, cg and the product sb ca are
+     rounded to float as soon as they are formed, and so is every
+     coefficient but ca cb;
+   - accelerate: velocity += dt * acceleration and angularVelocity +=
+     dt * angularAcceleration, each increment rounded to float once per call;
+   - age: age += dt / lifeSpan (IEEE: a lifeSpan of 0 gives an infinite or
+     NaN age).
+   Move and turn use the velocity and angular velocity from the start of the
+   call. Sums and products run in double, each field is rounded to float when
+   stored. The sines and cosines are the library's own, within one ulp over
+   the whole double range and the same on every platform.
+
+     Returns 0. count <= 0 reads and writes nothing. dt is not checked: 0
+   leaves the records as they were, a negative dt runs the motion backwards.
+   Never allocates. Ordinal 24, 20 bytes of arguments.
 */
 
 int32_t TW_CALL VBPSysRem(Particle *pool, int32_t count) TW_NOEXCEPT;
 /*
-     VBPSysRem frees every record whose age is greater than 1.0 (strictly; a
-   NaN age never passes): alive and age become 0, nothing else changes.
-   Returns 0. Ordinal 22, 8 bytes of arguments.
+     VBPSysRem frees every one of the count records of pool whose age is
+   greater than 1.0, whatever its alive flag: alive and age become 0, the
+   other fields keep their values. The test is strict (an age of exactly 1.0
+   stays live) and a NaN age never passes it.
+
+     Returns 0. count <= 0 reads and writes nothing. Never allocates.
+   Ordinal 22, 8 bytes of arguments.
 */
 
 int32_t TW_CALL VBPSysColor(const ColorKey *keys, int32_t keyCount,
                             float *colors, int32_t count, const Particle *pool) TW_NOEXCEPT;
 /*
-     VBPSysColor writes four floats of colour per pool record (colors[4i] to
-   colors[4i+3]) from the record's age on a ramp of keyCount segments, that is
-   keyCount + 1 keys (at least two). The segment is the lowest j < keyCount - 1
-   with time[j] <= age < time[j+1], else the last one; the colour is linear in
-   it and not clamped. Only age is read from the pool. Returns 0. Ordinal 23,
-   20 bytes of arguments.
+     VBPSysColor gives every one of the count records of pool (live or not) a
+   colour from its age. keys holds keyCount + 1 ColorKey records (keyCount
+   counts segments; at least two keys whatever keyCount is), with times
+   expected in ascending order; they are only read and never sorted or
+   checked. colors receives four floats per record, record i at colors[4i] to
+   colors[4i+3], components in key order. Only age is read from the pool.
+
+     The segment j is the lowest one from 0 to keyCount - 2 with
+   time[j] <= age < time[j+1]; when there is none the last segment
+   (keyCount - 1, or 0 when keyCount <= 1) is taken untested: ages inside
+   it, beyond the last key, before key 0, in a gap between unordered times,
+   or NaN. With f = (age - time[j]) / (time[j+1] - time[j]) in double, each
+   component is color[j] + f * (color[j+1] - color[j]) rounded to float: the
+   last segment's line continues in both directions, not clamped. Equal times
+   in the last segment give infinite or NaN components.
+
+     Returns 0. count <= 0 reads and writes nothing. Never allocates.
+   Ordinal 23, 20 bytes of arguments.
 */
 
 int32_t TW_CALL VBPSysCreateBB(const Particle *pool, int32_t count,
                                const uint32_t *packedColors, const float *view,
                                float size, BillboardVertex *quadVertices) TW_NOEXCEPT;
 /*
-     VBPSysCreateBB writes six BillboardVertex records (two triangles) for each
-   record whose alive is exactly 1, in pool order and without gaps, and returns
-   the number of quads written. view is a row-major 4 x 4 matrix of which only
-   the upper-left 3 x 3 block is read: its normalised columns are the right
-   axis R, the up axis U and the normal N. The corners are P - R, P + U, P - U,
-   P - U, P + U, P + R with R and U scaled by size; record i's colour is
-   packedColors[i]. Ordinal 20, 24 bytes of arguments.
+     VBPSysCreateBB writes a camera-facing quad, two triangles of six
+   BillboardVertex records, for each of the count records of pool whose alive
+   is exactly 1. packedColors holds one 32-bit colour word per pool record
+   (record i takes word i, copied bit for bit); view is a row-major 4 x 4
+   matrix of which only the upper-left 3 x 3 block (indices 0-2, 4-6, 8-10)
+   is read; size is the distance from the particle to each corner.
+   quadVertices receives 6 vertices (240 bytes) per quad drawn, the k-th quad
+   drawn at quadVertices[6k], without gaps for the records passed over.
+
+     Once per call each matrix column is divided by its length (a length of 0
+   is replaced by 0.0001, so a zero column gives a zero axis): column 0 is the
+   right axis, column 1 the up axis, column 2 the normal N; R and U are the
+   right and up axes times size, rounded to float. With P the particle's
+   position, the vertices are
+     P - R (tex 0,0), P + U (0,1), P - U (1,0), P - U (1,0), P + U (0,1),
+     P + R (1,1),
+   each with normal N and the colour word as diffuse and specular: a square
+   of diagonal 2 * size standing on a corner, with its texture turned by 45
+   degrees; both triangles wind clockwise seen with right to the right and up
+   upwards.
+
+     Returns the number of quads written (six times as many vertices); 0 when
+   count <= 0, and then nothing is read or written. Never allocates.
+   Ordinal 20, 24 bytes of arguments.
 */
 
 /* ------------------------------------------------------------------------ */
