@@ -4,7 +4,8 @@
 // Why the library carries its own: on mingw-w64, sin, cos and sincos resolve
 // to libmingwex's x87 code, which loses accuracy as the angle grows and gives
 // garbage beyond 2^63; msvcrt.dll's versions are only as good as the Windows
-// (or Wine) release the host runs on. sin_cos below is within one ulp of the
+// (or Wine) release the host runs on; and even glibc's cos is 8 ulps off at
+// the double nearest a multiple of pi/2 (0x1.6ac5b262ca1ffp+849). sin_cos below is within one ulp of the
 // true value over the whole double range (tested against 80-bit and stored
 // high-precision values), gives the same results on every build, and shares
 // one argument reduction between the sine and the cosine.
