@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "data/tests/sample_data.h"
 #include "tarnwick.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using tw_test::Bytes;
 
 // glibc hands out blocks above its mmap threshold as fresh pages, and raises
 // the threshold only once such a block has been freed. zlib's work areas
@@ -27,33 +28,10 @@ const bool allocator_settled = [] {
     return true;
 }();
 
-// Word-like text with runs of noise, the same for every benchmark.
-Bytes make_data(size_t size)
-{
-    static const char *const words[] = {"particle ", "vertex ", "blend ", "skeleton ",
-                                        "frame ", "colour ", "quad ", "hash\n"};
-    Bytes out;
-    uint32_t state = 12345;
-    while (out.size() < size) {
-        state = state * 1103515245u + 12345u;
-        const uint32_t pick = state >> 16;
-        if (pick % 16 == 0) {
-            for (int i = 0; i < 24 && out.size() < size; ++i) {
-                state = state * 1103515245u + 12345u;
-                out.push_back(static_cast<uint8_t>(state >> 24));
-            }
-        } else {
-            for (const char *w = words[pick % 8]; *w != 0 && out.size() < size; ++w)
-                out.push_back(static_cast<uint8_t>(*w));
-        }
-    }
-    return out;
-}
-
 // range(0): input size in bytes; range(1): level.
 void BM_VBcompress(benchmark::State &state)
 {
-    const Bytes input = make_data(static_cast<size_t>(state.range(0)));
+    const Bytes input = tw_test::sample_data(static_cast<size_t>(state.range(0)));
     Bytes out(compressBound(static_cast<uLong>(input.size())));
     for (auto _ : state) {
         int32_t length = static_cast<int32_t>(out.size());
@@ -70,7 +48,7 @@ void BM_VBcompress(benchmark::State &state)
 
 void BM_compress2(benchmark::State &state)
 {
-    const Bytes input = make_data(static_cast<size_t>(state.range(0)));
+    const Bytes input = tw_test::sample_data(static_cast<size_t>(state.range(0)));
     Bytes out(compressBound(static_cast<uLong>(input.size())));
     for (auto _ : state) {
         uLongf length = static_cast<uLongf>(out.size());
@@ -96,7 +74,7 @@ Bytes packed(const Bytes &input)
 // range(0): expanded size in bytes.
 void BM_VBdecompress(benchmark::State &state)
 {
-    const Bytes input = make_data(static_cast<size_t>(state.range(0)));
+    const Bytes input = tw_test::sample_data(static_cast<size_t>(state.range(0)));
     const Bytes stream = packed(input);
     Bytes out(input.size() + 1);
     for (auto _ : state) {
@@ -113,7 +91,7 @@ void BM_VBdecompress(benchmark::State &state)
 
 void BM_uncompress(benchmark::State &state)
 {
-    const Bytes input = make_data(static_cast<size_t>(state.range(0)));
+    const Bytes input = tw_test::sample_data(static_cast<size_t>(state.range(0)));
     const Bytes stream = packed(input);
     Bytes out(input.size() + 1);
     for (auto _ : state) {
