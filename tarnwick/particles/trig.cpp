@@ -140,11 +140,10 @@ unsigned reduce(double x, Pair &r) noexcept
                           : (kTwoOverPi[word + j] << shift) | (kTwoOverPi[word + j + 1] >> (64 - shift));
 
     // m * window mod 2^192; bits 190 and 191 are the quadrant.
-    uint64_t h2, l2, h1, l1, h0, l0;
+    uint64_t h2, l2, h1, l1;
     mul64(m, w[2], h2, l2);
     mul64(m, w[1], h1, l1);
-    mul64(m, w[0], h0, l0);
-    (void)h0;
+    const uint64_t l0 = m * w[0]; // only its low word lies below 2^192
     const uint64_t f0 = l2;
     const uint64_t f1 = h2 + l1;
     const uint64_t carry = f1 < h2 ? 1 : 0;
