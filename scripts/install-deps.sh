@@ -5,8 +5,11 @@ set -eu
 
 packages="cmake ninja-build g++ python3 binutils file
   zlib1g-dev libgtest-dev googletest libbenchmark-dev libdeflate-dev
-  g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386
-  qt6-base-dev libgl-dev xvfb xauth"
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
+  wine wine32:i386 wine64
+  clang libclang-rt-14-dev
+  qt6-base-dev libgl-dev xvfb xauth
+  libpng-dev pkg-config zip unzip"
 
 if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
 

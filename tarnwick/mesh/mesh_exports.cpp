@@ -1,4 +1,5 @@
 // Exports of vertex blending and the skeleton registry (ordinals 3, 5, 8, 13 to 16).
+#include "frame/cpu_dispatch.h"
 #include "frame/export.h"
 #include "mesh/skeleton_registry.h"
 #include "mesh/vertex_blend.h"
@@ -12,7 +13,7 @@ TW_EXPORT BlendVertex *TW_CALL VBvertmix(BlendVertex *out, const BlendVertex *a,
 TW_EXPORT int32_t TW_CALL VBvertmixA(const BlendVertex *a, double wA, const BlendVertex *b,
                                      double wB, BlendVertex *out, int32_t count) noexcept
 {
-    return tw::blend_vertex_arrays(a, wA, b, wB, out, count);
+    return tw::kernels.blend_vertex_arrays(a, wA, b, wB, out, count);
 }
 
 // The third argument is never read; it exists because hosts pass it.

@@ -1,5 +1,6 @@
 // Exports of the particle system (ordinals 20 to 24).
 #include "frame/export.h"
+#include "frame/cpu_dispatch.h"
 #include "particles/particle_system.h"
 
 TW_EXPORT int32_t TW_CALL VBPSysSpawn(Particle *pool, int32_t count, int32_t maxNew,
@@ -17,7 +18,7 @@ TW_EXPORT int32_t TW_CALL VBPSysSpawn(Particle *pool, int32_t count, int32_t max
 TW_EXPORT int32_t TW_CALL VBPSysCalc(Particle *pool, int32_t count, const Vec3 *acceleration,
                                      const Vec3 *angularAcceleration, float dt) noexcept
 {
-    return tw::advance_particles(pool, count, acceleration, angularAcceleration, dt);
+    return tw::kernels.advance_particles(pool, count, acceleration, angularAcceleration, dt);
 }
 
 TW_EXPORT int32_t TW_CALL VBPSysRem(Particle *pool, int32_t count) noexcept
@@ -28,7 +29,7 @@ TW_EXPORT int32_t TW_CALL VBPSysRem(Particle *pool, int32_t count) noexcept
 TW_EXPORT int32_t TW_CALL VBPSysColor(const ColorKey *keys, int32_t keyCount, float *colors,
                                       int32_t count, const Particle *pool) noexcept
 {
-    return tw::color_particles(keys, keyCount, colors, count, pool);
+    return tw::kernels.color_particles(keys, keyCount, colors, count, pool);
 }
 
 TW_EXPORT int32_t TW_CALL VBPSysCreateBB(const Particle *pool, int32_t count,
