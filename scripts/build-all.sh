@@ -13,7 +13,7 @@ done
 rm -rf dist
 mkdir -p dist/include dist/linux dist/windows
 cp tarnwick/include/tarnwick.h dist/include/
-cp build/native/bin/libtarnwick.so dist/linux/
+cp -P build/native/bin/libtarnwick.so build/native/bin/libtarnwick.so.1* dist/linux/ # the links too
 cp build/native/bin/glimvane dist/linux/
 cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a dist/windows/
 echo
