@@ -16,6 +16,9 @@ cp tarnwick/include/tarnwick.h dist/include/
 cp -P build/native/bin/libtarnwick.so build/native/bin/libtarnwick.so.1* dist/linux/ # the links too
 cp build/native/bin/glimvane dist/linux/
 cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a dist/windows/
+# The Windows kit for VB and C users (64-bit DLL, tarnwick.bas, glimvane.exe when built).
+sh scripts/make-windows-zip.sh dist/tarnwick-1.0.0-windows.zip
+unzip -l dist/tarnwick-1.0.0-windows.zip
 echo
 echo "Distributable files:"
 find dist -type f | sort | sed 's/^/  /'
