@@ -2,9 +2,9 @@
 # Installs a build tree into a fresh prefix, checks the installed files, then
 # builds and runs the consumer program against that prefix through the CMake
 # package and through pkg-config.
-# Usage: install_test.sh <build dir> <consumer source dir> <work dir> <libdir> <C compiler>
+# Usage: install_test.sh <build dir> <consumer source dir> <work dir> <libdir> <C compiler> <generator>
 set -eu
-build=$1 consumer=$2 work=$3 libdir=$4 cc=$5
+build=$1 consumer=$2 work=$3 libdir=$4 cc=$5 generator=$6
 prefix=$work/prefix
 rm -rf "$work"
 mkdir -p "$work"
@@ -31,7 +31,7 @@ for via in package pkg-config; do
   echo "--- consumer through $via"
   out=$work/consumer-$via
   PKG_CONFIG_PATH=$lib/pkgconfig PKG_CONFIG_LIBDIR=$lib/pkgconfig \
-    cmake -S "$consumer" -B "$out" -G Ninja -DCMAKE_C_COMPILER="$cc" \
+    cmake -S "$consumer" -B "$out" -G "$generator" -DCMAKE_C_COMPILER="$cc" \
           -DCMAKE_PREFIX_PATH="$prefix" -DTARNWICK_VIA="$via" >"$out.log" 2>&1 ||
     { cat "$out.log"; fail "configuring the consumer through $via"; }
   cmake --build "$out" >>"$out.log" 2>&1 || { cat "$out.log"; fail "building the consumer through $via"; }
