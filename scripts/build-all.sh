@@ -21,7 +21,7 @@ sh scripts/make-windows-zip.sh dist/tarnwick-1.0.0-windows.zip
 unzip -l dist/tarnwick-1.0.0-windows.zip
 echo
 echo "Distributable files:"
-find dist -type f | sort | sed 's/^/  /'
+find dist \( -type f -o -type l \) | sort | sed 's/^/  /'
 echo
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
