@@ -364,6 +364,37 @@ TEST_F(Win32GlimvaneWindow, Picture2AndCommand2ChangeNothing) {
   EXPECT_EQ(title(), readout) << "the title keeps the last readout";
 }
 
+// Controls added out of tab order are still visited in it, forwards with Tab
+// and backwards with Shift+Tab.
+TEST(Win32WindowTabOrder, FollowsTheTabIndicesNotTheOrderOfAdding) {
+  Win32Window window;
+  // Added in the tab order 2, 0, 3, 1, which is not a rotation of 0, 1, 2, 3.
+  const HWND c = static_cast<Win32PushButton&>(window.add_push_button("C", "C", {0, 0, 600, 300, 2})).handle();
+  const HWND a = static_cast<Win32PictureBox&>(window.add_picture_box("A", "", {900, 0, 600, 600, 0})).handle();
+  const HWND d = static_cast<Win32PushButton&>(window.add_push_button("D", "D", {0, 600, 600, 300, 3})).handle();
+  const HWND b = static_cast<Win32PushButton&>(window.add_push_button("B", "B", {0, 1200, 600, 300, 1})).handle();
+  window.show(SW_SHOWNORMAL);
+  auto dispatch = [&](MSG& msg) { window.dispatch(msg); };
+  pump_until([] { return false; }, 100, dispatch);
+  EXPECT_EQ(GetFocus(), a) << "the first of the tab order starts with the focus";
+
+  auto press_tab = [&](bool shift) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001);
+    pump_until([] { return false; }, 50, dispatch);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    return GetFocus();
+  };
+  const HWND forwards[] = {b, c, d, a};
+  for (const HWND expected : forwards) EXPECT_EQ(press_tab(false), expected);
+  const HWND backwards[] = {d, c, b, a};
+  for (const HWND expected : backwards) EXPECT_EQ(press_tab(true), expected);
+}
+
 // A picture box reports each move with the buttons and shift keys of the
 // message and the position in pixels, also outside the box.
 TEST(Win32PictureBoxEvents, MouseMovesReportButtonsShiftAndPosition) {
