@@ -9,7 +9,7 @@
 # the run succeeds if it is still running then (and is stopped), and fails
 # if it ended earlier.
 set -eu
-build_dir=${TW_WINE_BUILD_DIR:-$(pwd)}
+build_dir=$(cd "${TW_WINE_BUILD_DIR:-.}" && pwd)
 while [ ! -f "$build_dir/CMakeCache.txt" ] && [ "$build_dir" != / ]; do
   build_dir=$(dirname "$build_dir")
 done

@@ -16,6 +16,7 @@ cp tarnwick/include/tarnwick.h dist/include/
 cp build/native/bin/libtarnwick.so dist/linux/
 cp build/native/bin/glimvane dist/linux/
 cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a dist/windows/
+cp build/win32/bin/glimvane.exe dist/windows/
 echo
 echo "Distributable files:"
 find dist -type f | sort | sed 's/^/  /'
@@ -23,6 +24,7 @@ echo
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Starting glimvane (close its window to end it)."
+  echo "The Windows build starts with:  wine dist/windows/glimvane.exe"
   exec dist/linux/glimvane
 fi
 echo "No display here: glimvane starts under Xvfb for a 5-second check."
@@ -35,3 +37,7 @@ else
   echo "glimvane ended early with status $status" >&2
   exit 1
 fi
+
+echo "glimvane.exe starts under Wine on Xvfb for a 5-second check."
+echo "On a desktop, run it with:  wine dist/windows/glimvane.exe"
+TW_WINE_BUILD_DIR=build/win32 TW_RUN_SECONDS=5 sh cmake/run-under-wine-on-xvfb.sh dist/windows/glimvane.exe
