@@ -135,7 +135,7 @@ void run_handler(const std::function<void()>& handler) noexcept {
 // Win32PushButton
 // ---------------------------------------------------------------------------
 
-Win32PushButton::Win32PushButton(HWND parent, std::string_view, std::string_view caption, int id)
+Win32PushButton::Win32PushButton(HWND parent, std::string_view caption, int id)
     : hwnd_(CreateWindowExW(0, L"Button", to_wide(caption).c_str(),
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr)) {
@@ -372,8 +372,8 @@ void Win32Window::set_client_size(int width, int height) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-PushButton& Win32Window::add_push_button(std::string_view name, std::string_view caption, const Placement& placement) {
-  buttons_.push_back(std::make_unique<Win32PushButton>(hwnd_, name, caption, next_id_++));
+PushButton& Win32Window::add_push_button(std::string_view, std::string_view caption, const Placement& placement) {
+  buttons_.push_back(std::make_unique<Win32PushButton>(hwnd_, caption, next_id_++));
   place(buttons_.back()->handle(), placement);
   return *buttons_.back();
 }

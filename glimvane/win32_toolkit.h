@@ -5,9 +5,10 @@
 // standard "Button" controls in the default GUI font. A picture box is a child
 // window of class kPictureBoxClass that keeps its image in a 32-bit top-down
 // DIB section: drawing writes into it, pixel reads come from it and WM_PAINT
-// copies from it. Each control's window text is its name (a picture box shows
-// no text), so the controls can be found with FindWindowEx. The pictures are
-// bitmap resources of the program (win32_resources.h).
+// copies from it. A button's window text is its caption and a picture box's
+// its name (it shows no text), so the controls can be found with
+// FindWindowEx. The pictures are bitmap resources of the program
+// (resources/win32_resources.h).
 //
 // Handlers run inside the window procedure. An exception that leaves one is
 // caught there, since it must not unwind through the system's frames; the
@@ -30,7 +31,7 @@ inline constexpr wchar_t kPictureBoxClass[] = L"GlimvanePictureBox";
 
 class Win32PushButton final : public PushButton {
 public:
-  Win32PushButton(HWND parent, std::string_view name, std::string_view caption, int id);
+  Win32PushButton(HWND parent, std::string_view caption, int id);
 
   void on_click(std::function<void()> handler) override;
 

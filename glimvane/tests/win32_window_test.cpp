@@ -395,6 +395,34 @@ TEST(Win32WindowTabOrder, FollowsTheTabIndicesNotTheOrderOfAdding) {
   for (const HWND expected : backwards) EXPECT_EQ(press_tab(true), expected);
 }
 
+// Resizing keeps what the image held at top-left and fills new area with the
+// background, in the image and in the box's window.
+TEST(Win32PictureBoxImage, ResizingKeepsTheTopLeftAndFillsNewArea) {
+  Win32Window window;
+  auto& box = static_cast<Win32PictureBox&>(
+      window.add_picture_box("Box", "", {0, 0, 4 * kTwipsPerPixel, 3 * kTwipsPerPixel, 0}));
+  const Colour bg = Win32PictureBox::background();
+  const Colour a = 0x102030, b = 0x405060, c = 0x708090;
+  box.draw_pixel(1, 1, a);
+  box.draw_pixel(3.75f, 2.5f, b); // the pixel that holds the point: (3, 2)
+  box.draw_pixel(4, 0, c);        // outside: draws nothing
+  box.draw_pixel(-0.5f, 0, c);
+  EXPECT_EQ(box.read_pixel(3, 2), b);
+  EXPECT_EQ(box.read_pixel(-0.5f, 0), kOutsideImage);
+
+  box.set_outer_width(6 * kTwipsPerPixel);
+  box.set_outer_height(2 * kTwipsPerPixel);
+  RECT client;
+  GetClientRect(box.handle(), &client);
+  EXPECT_EQ(client.right, 6);
+  EXPECT_EQ(client.bottom, 2);
+  EXPECT_EQ(box.outer_width(), 90.0f);
+  const std::vector<Colour> expected{bg, bg, bg, bg, bg, bg, //
+                                     bg, a,  bg, bg, bg, bg};
+  EXPECT_EQ(image_of(box), expected) << "row 2 with (3, 2) is cut off; columns 4 and 5 are new";
+  EXPECT_EQ(box.read_pixel(0, 2), kOutsideImage);
+}
+
 // A picture box reports each move with the buttons and shift keys of the
 // message and the position in pixels, also outside the box.
 TEST(Win32PictureBoxEvents, MouseMovesReportButtonsShiftAndPosition) {
