@@ -16,6 +16,7 @@ cp tarnwick/include/tarnwick.h dist/include/
 cp -P build/native/bin/libtarnwick.so build/native/bin/libtarnwick.so.1* dist/linux/ # the links too
 cp build/native/bin/glimvane dist/linux/
 cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a dist/windows/
+cp build/win32/bin/glimvane.exe dist/windows/
 # The Windows kit for VB and C users (64-bit DLL, tarnwick.bas, glimvane.exe when built).
 sh scripts/make-windows-zip.sh dist/tarnwick-1.0.0-windows.zip
 unzip -l dist/tarnwick-1.0.0-windows.zip
@@ -26,6 +27,7 @@ echo
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Starting glimvane (close its window to end it)."
+  echo "The Windows build starts with:  wine dist/windows/glimvane.exe"
   exec dist/linux/glimvane
 fi
 echo "No display here: glimvane starts under Xvfb for a 5-second check."
@@ -38,3 +40,7 @@ else
   echo "glimvane ended early with status $status" >&2
   exit 1
 fi
+
+echo "glimvane.exe starts under Wine on Xvfb for a 5-second check."
+echo "On a desktop, run it with:  wine dist/windows/glimvane.exe"
+TW_WINE_BUILD_DIR=build/win32 TW_RUN_SECONDS=5 sh cmake/run-under-wine-on-xvfb.sh dist/windows/glimvane.exe

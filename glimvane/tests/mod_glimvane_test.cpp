@@ -106,6 +106,66 @@ TEST(ScaleGreyMap, TheWidthsAloneChooseTheMode) {
   EXPECT_EQ(scale(map, 10, 100, 64, 64), expected);
 }
 
+// A map of distinct non-zero values that no linear rule produces, so a
+// sample taken one column or row off changes the result.
+std::vector<std::uint8_t> mixed_map(int width, int height) {
+  std::vector<std::uint8_t> map;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) map.push_back(static_cast<std::uint8_t>(1 + (37 * x + 101 * y + 7 * x * y) % 250));
+  return map;
+}
+
+// Ratios that are no binary fraction, stored as floats. 5/3 and 5/6 round
+// down as floats, so float(5/3) * 3 is just below 5 and floors to 4 where the
+// double quotient gives 5: target column and row 3 of 10 -> 6 sample source
+// column and row 4. (3/7 rounds up as a float and floors as the double would.)
+// With equal widths the scaler enlarges whatever the heights: 4 x 10 -> 4 x 6
+// takes its rows at the sample points of neighbouring target rows, and
+// 4 x 3 -> 4 x 7 reads no row outside the map. Expected rows come from a
+// separate implementation in exact rational arithmetic.
+TEST(ScaleGreyMap, RatiosAreFloatsAndTheWidthsAloneChooseTheMode) {
+  struct Case {
+    const char* why;
+    int src_width, src_height, dst_width, dst_height;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"reduce, ratios float(5/3)", 10, 10, 6, 6,
+       {{1, 38, 112, 149, 223, 47},
+        {102, 90, 123, 139, 116, 204},
+        {54, 112, 117, 147, 124, 18},
+        {155, 109, 128, 137, 128, 175},
+        {107, 103, 122, 117, 109, 239},
+        {59, 152, 88, 181, 117, 53}}},
+      {"enlarge, ratios float(5/6)", 10, 5, 12, 6,
+       {{1, 1, 38, 75, 112, 149, 149, 186, 223, 10, 47, 84},
+        {1, 48, 74, 113, 125, 123, 122, 148, 132, 116, 99, 84},
+        {102, 89, 90, 107, 123, 124, 126, 128, 116, 104, 121, 248},
+        {203, 109, 115, 138, 134, 112, 91, 97, 120, 116, 139, 162},
+        {54, 129, 112, 114, 117, 128, 139, 122, 124, 99, 129, 76},
+        {155, 155, 220, 35, 100, 165, 165, 230, 45, 110, 175, 240}}},
+      {"equal widths, taller source: enlarge, yr float(5/3)", 4, 10, 4, 6,
+       {{1, 38, 75, 112},
+        {102, 99, 145, 234},
+        {54, 132, 159, 228},
+        {155, 117, 129, 100},
+        {107, 130, 126, 94},
+        {59, 152, 245, 88}}},
+      {"equal widths, lower source: enlarge, yr float(3/7)", 4, 3, 4, 7,
+       {{1, 38, 75, 112},
+        {1, 38, 75, 112},
+        {1, 74, 113, 112},
+        {102, 110, 152, 234},
+        {102, 126, 145, 234},
+        {203, 107, 100, 106},
+        {203, 4, 55, 106}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(scale(mixed_map(c.src_width, c.src_height), c.src_width, c.src_height, c.dst_width, c.dst_height),
+              c.expected)
+        << c.why;
+}
+
 TEST(ScaleGreyMap, DrawsEachPixelAsItIsFinishedThenRefreshesOnce) {
   MemoryCanvas canvas(8, 8, kUntouched);
   const std::vector<std::uint8_t> map{0, 100, 200, 50};
