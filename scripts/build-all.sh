@@ -5,17 +5,18 @@ set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 
-for preset in native win32; do
+for preset in native win32 win64; do
   cmake --preset "$preset" -DTW_BUILD_TESTS=OFF
   cmake --build --preset "$preset"
 done
 
 rm -rf dist
-mkdir -p dist/include dist/linux dist/windows
-cp tarnwick/include/tarnwick.h dist/include/
+mkdir -p dist/include dist/linux dist/windows dist/windows64
+cp tarnwick/include/tarnwick.h tarnwick/include/tarnwick.bas dist/include/
 cp build/native/bin/libtarnwick.so dist/linux/
 cp build/native/bin/glimvane dist/linux/
 cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a dist/windows/
+cp build/win64/bin/tarnwick.dll build/win64/bin/libtarnwick.dll.a dist/windows64/
 echo
 echo "Distributable files:"
 find dist -type f | sort | sed 's/^/  /'
