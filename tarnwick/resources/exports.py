@@ -11,7 +11,9 @@ ordinals, results and parameters (C type and Visual Basic passing form).
                                   bytes that the 32-bit Declare pushes;
                                 - tarnwick.h declares each export with the
                                   table's result and parameter types and names,
-                                  and its ordinal list agrees.
+                                  and its ordinal list agrees;
+                                - the VB Types have the field types, record
+                                  sizes and field offsets of tarnwick.h.
 
 Python 3 standard library only.
 """
@@ -445,6 +447,71 @@ def check_header(errors):
         errors.append("tarnwick.h: the ordinal list in the opening comment differs from the table")
 
 
+VB_FIELD_NAMES = {"keyTime": "time"}  # VB member name -> tarnwick.h field name
+
+
+VB_FIELD_TYPES = {"Single": {"float"}, "Long": {"int32_t", "uint32_t"}}
+
+
+def vb_type_layout(name, types):
+    """(size, [(C field name, offset)], {C field name: (VB type, count)}) of
+    a VB Type, 4-byte fields laid out back to back."""
+    offset, fields, kinds = 0, [], {}
+    for member, _ in types[name][1]:
+        m = re.fullmatch(r"(\w+)(?:\(0 To (\d+)\))? As (\w+)", member)
+        count = int(m.group(2)) + 1 if m.group(2) else 1
+        vbtype = m.group(3)
+        width = 4 if vbtype in VB_FIELD_TYPES else vb_type_layout(vbtype, types)[0]
+        field = VB_FIELD_NAMES.get(m.group(1), m.group(1))
+        fields.append((field, offset))
+        kinds[field] = (vbtype, count)
+        offset += count * width
+    return offset, fields, kinds
+
+
+def header_records(text):
+    """{record: {field: (C type, count)}} of the typedef structs of tarnwick.h."""
+    records = {}
+    for name, body, _ in re.findall(r"typedef struct (\w+) \{(.*?)\} (\w+);", text, re.S):
+        fields = {}
+        body = re.sub(r"/\*.*?\*/", " ", body, flags=re.S)
+        for decl in body.split(";"):
+            words = decl.split(None, 1)
+            if len(words) < 2:
+                continue
+            for item in words[1].split(","):
+                m = re.fullmatch(r"\s*(\w+)\s*(?:\[(\d+)\])?\s*", item)
+                fields[m.group(1)] = (words[0], int(m.group(2) or 1))
+        records[name] = fields
+    return records
+
+
+def check_types(errors):
+    """The VB Types have the sizes and field offsets that tarnwick.h
+    asserts, and the sizes and offsets written in their comments."""
+    text = HEADER.read_text()
+    sizes = {n: int(v) for n, v in re.findall(r"sizeof\((\w+)\) == (\d+)", text)}
+    offsets = {(n, f): int(v) for n, f, v in re.findall(r"offsetof\((\w+), (\w+)\) == (\d+)", text)}
+    records = header_records(text)
+    types = {name: (size, members) for name, size, members in TYPES}
+    if set(types) != set(sizes) or set(types) != set(records):
+        errors.append(f"records differ between tarnwick.h and the Types: {sorted(set(types) ^ set(sizes))}")
+    for name, (stated, members) in types.items():
+        size, fields, kinds = vb_type_layout(name, types)
+        for field, (vbtype, count) in kinds.items():
+            ctype, ccount = records.get(name, {}).get(field, (None, 0))
+            if ctype not in VB_FIELD_TYPES.get(vbtype, {vbtype}) or count != ccount:
+                errors.append(f"Type {name}: {field} is {count} x {vbtype}, tarnwick.h has {ccount} x {ctype}")
+        if size != sizes.get(name) or size != stated:
+            errors.append(f"Type {name}: {size} bytes, tarnwick.h says {sizes.get(name)}, the comment {stated}")
+        asserted = {f: v for (n, f), v in offsets.items() if n == name}
+        if dict(fields) != asserted:
+            errors.append(f"Type {name}: fields at {dict(fields)}, tarnwick.h asserts {asserted}")
+        for (field, offset), (_, comment) in zip(fields, members):
+            if int(comment.split(":")[0]) != offset:
+                errors.append(f"Type {name}: the comment of {field} says offset {comment}, not {offset}")
+
+
 def main(argv):
     if argv[1:] == ["--check"]:
         errors = []
@@ -452,6 +519,7 @@ def main(argv):
         check_generated(errors)
         check_bas_against_def(errors)
         check_header(errors)
+        check_types(errors)
         for err in errors:
             print("error:", err)
         if not errors:
