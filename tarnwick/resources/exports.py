@@ -524,7 +524,7 @@ def main(argv):
             print("error:", err)
         if not errors:
             print(f"export table: {len(EXPORTS)} exports agree with tarnwick.bas, "
-                  "tarnwick.def, tarnwick-x86_64.def and tarnwick.h")
+                  "tarnwick.def, tarnwick-x86_64.def and tarnwick.h; the Types match its records")
         return 1 if errors else 0
     if argv[1:]:
         print(__doc__)
