@@ -5,19 +5,19 @@ set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 
-for preset in native win32; do
+for preset in native win32 win64; do
   cmake --preset "$preset" -DTW_BUILD_TESTS=OFF
   cmake --build --preset "$preset"
 done
 
 rm -rf dist
-mkdir -p dist/include dist/linux dist/windows
-cp tarnwick/include/tarnwick.h dist/include/
+mkdir -p dist/include dist/linux dist/windows dist/windows64
+cp tarnwick/include/tarnwick.h tarnwick/include/tarnwick.bas dist/include/
 cp -P build/native/bin/libtarnwick.so build/native/bin/libtarnwick.so.1* dist/linux/ # the links too
 cp build/native/bin/glimvane dist/linux/
-cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a dist/windows/
-cp build/win32/bin/glimvane.exe dist/windows/
-# The Windows kit for VB and C users (64-bit DLL, tarnwick.bas, glimvane.exe when built).
+cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a build/win32/bin/glimvane.exe dist/windows/
+cp build/win64/bin/tarnwick.dll build/win64/bin/libtarnwick.dll.a dist/windows64/
+# The Windows kit for VB and C users.
 sh scripts/make-windows-zip.sh dist/tarnwick-1.0.0-windows.zip
 unzip -l dist/tarnwick-1.0.0-windows.zip
 echo

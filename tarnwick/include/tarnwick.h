@@ -6,8 +6,13 @@
    compression, Pearson string hashing and a few scalar helpers.
 
    It ships as a 32-bit Windows DLL (tarnwick.dll, standard-call, undecorated
-   names at fixed ordinals) and as a Linux shared library (libtarnwick.so, the
-   platform's C convention, same names, arguments and results).
+   names at fixed ordinals), as a 64-bit Windows DLL (also tarnwick.dll, in
+   its own folder, for 64-bit Office: the same names at the same ordinals, in
+   the x86-64 convention) and as a Linux shared library (libtarnwick.so, the
+   platform's C convention). All three take the same arguments and give the
+   same results, bit for bit. VB6 and VBA hosts import tarnwick.bas (beside
+   this header), which declares every record and export for VB6 and for
+   32-bit and 64-bit VBA.
 
    Conventions that hold for every export:
    - Every call runs to completion on the caller's thread and returns a plain
@@ -25,12 +30,15 @@
      description names an earlier rounding.
    - No export allocates memory, except the skeleton registry and zlib's work
      areas (freed within the call).
+   - Addresses are as wide as the platform's: 64 bits in the 64-bit DLL and on
+     64-bit Linux. "N bytes of arguments" below is what the 32-bit DLL's
+     standard call removes.
 
    Threads: the library starts none and takes no lock. Everything except the
    skeleton registry and the random source of VBPSysSpawn may run on several
    threads at once on memory that does not overlap.
 
-   Ordinals (tarnwick.dll): 1 AxB, 2 AxBpCxD, 3 VBvertmix, 4 brefe,
+   Ordinals (tarnwick.dll, 32- and 64-bit): 1 AxB, 2 AxBpCxD, 3 VBvertmix, 4 brefe,
    5 VBvertmixA, 6 VBcompress, 7 VBdecompress, 8 VBVertexBlendA, 9 VBls,
    10 VBrs, 11 VBhash, 12 VBhashW, 13 VBskelSetVertexSize,
    14 VBskelSetMeshKeyFrame, 15 VBskelGetNewGroup, 16 VBtest, 17-19 empty,
@@ -50,7 +58,7 @@
 
 /* TW_CALL: the calling convention of every export. Standard-call on 32-bit
    Windows (the callee removes its arguments); the platform's C convention
-   elsewhere. */
+   elsewhere, which on 64-bit Windows is the one x86-64 convention. */
 #if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
 #  if defined(__GNUC__)
 #    define TW_CALL __attribute__((stdcall))
@@ -171,7 +179,9 @@ double TW_CALL AxBpCxD(double a, double b, double c, double d) TW_NOEXCEPT;
 double TW_CALL brefe(const double *p) TW_NOEXCEPT;
 /*
      brefe returns the double stored at p, bit for bit (-0.0, infinities and
-   NaNs included). Ordinal 4, 4 bytes of arguments.
+   NaNs included). On 32-bit Windows a double result travels on the x87
+   register stack, which quiets a signalling NaN: it comes back with its top
+   fraction bit set. Ordinal 4, 4 bytes of arguments.
 */
 
 int32_t TW_CALL VBls(const int32_t *value, const int32_t *count) TW_NOEXCEPT;
@@ -428,8 +438,9 @@ BlendVertex *TW_CALL VBvertmix(BlendVertex *out, const BlendVertex *a, double wA
    follow IEEE arithmetic (an infinite field with weight 0 gives NaN). The
    carried words of a are copied bit for bit; those of b are not read.
    Weights are not normalised: any sign or size. Every input word is read
-   before out is written, so out may be a or b. Returns out (a full-width
-   pointer on 64-bit platforms). Never allocates or keeps an address.
+   before out is written, so out may be a or b. Returns out, the full address:
+   64 bits in the 64-bit DLL and on 64-bit Linux (a LongPtr in VBA7), 32 bits
+   in the 32-bit DLL. Never allocates or keeps an address.
    Ordinal 3, 28 bytes of arguments.
 */
 

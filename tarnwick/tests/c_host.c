@@ -6,6 +6,10 @@
 
 #include "tarnwick.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 static int failures = 0;
 
 static void check(int ok, const char *what)
@@ -32,6 +36,26 @@ int main(void)
     check(VBvertmix(&out, &a, 0.5, &b, 0.5) == &out && out.field[0] == 3.0f && out.carried[0] == 7,
           "VBvertmix");
     check(VBhash("hello", 256) == 160, "VBhash");
+
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    {
+        /* An output record above 4 GiB: the result must be its whole
+           address, not the low 32 bits of it. On x86-64 Linux the stack lies
+           near the top of the address space; on Windows the record is put
+           there. */
+#if defined(_WIN32)
+        BlendVertex *high = (BlendVertex *)VirtualAlloc(NULL, sizeof(BlendVertex),
+                                                        MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN,
+                                                        PAGE_READWRITE);
+#else
+        BlendVertex *high = &out;
+#endif
+        check(high != NULL && (uintptr_t)high > 0xFFFFFFFFu, "an address above 4 GiB to write to");
+        if (high != NULL)
+            check(VBvertmix(high, &a, 0.25, &b, 0.75) == high && high->field[5] == 3.5f,
+                  "VBvertmix returns a full-width address");
+    }
+#endif
 
     memset(pool, 0, sizeof pool);
     check(VBPSysSpawn(pool, 2, 1, 1.0f, 0.0f, &zero, &zero, &zero, &zero, &zero, &zero) == 0 &&

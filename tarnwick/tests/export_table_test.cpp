@@ -61,7 +61,7 @@ const IMAGE_DATA_DIRECTORY &directory(HMODULE module, int index)
 {
     const auto *base = reinterpret_cast<const unsigned char *>(module);
     const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
-    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
     return nt->OptionalHeader.DataDirectory[index];
 }
 
