@@ -34,7 +34,8 @@ diff -u "$work/expected-names" "$work/names" || fail "archive entries differ fro
 while read -r entry source kind; do
   unzip -p "$zip" "$name/$entry" >"$work/entry"
   if [ "$kind" = text ]; then
-    tr -d '\r' <"$work/entry" | cmp -s - "$source" || fail "$entry differs from $source"
+    tr -d '\r' <"$source" >"$work/source"
+    tr -d '\r' <"$work/entry" | cmp -s - "$work/source" || fail "$entry differs from $source"
     [ "$(grep -c "$(printf '[^\r]$')" "$work/entry" || true)" -eq 0 ] || fail "$entry has lines without CR LF"
   else
     cmp -s "$work/entry" "$source" || fail "$entry differs from $source"
