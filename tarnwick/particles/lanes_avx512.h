@@ -1,0 +1,59 @@
+// Eight doubles in an AVX-512 register (F and DQ), with opmask registers as
+// masks; the same members and functions as the scalar lane type
+// (lanes_scalar.h). Only for translation units built for AVX-512.
+#pragma once
+
+#include <cstdint>
+#include <immintrin.h>
+
+namespace tw::lanes {
+
+struct D8 {
+    static constexpr int width = 8;
+
+    struct Mask {
+        __mmask8 m;
+    };
+
+    __m512d v;
+
+    D8() noexcept = default;
+    explicit D8(__m512d x) noexcept : v(x) {}
+    explicit D8(double x) noexcept : v(_mm512_set1_pd(x)) {}
+    static D8 bits(uint64_t b) noexcept
+    {
+        return D8(_mm512_castsi512_pd(_mm512_set1_epi64(static_cast<long long>(b))));
+    }
+    static D8 load(const double *p) noexcept { return D8(_mm512_loadu_pd(p)); }
+    void store(double *p) const noexcept { _mm512_storeu_pd(p, v); }
+};
+
+inline D8 operator+(D8 a, D8 b) noexcept { return D8(_mm512_add_pd(a.v, b.v)); }
+inline D8 operator-(D8 a, D8 b) noexcept { return D8(_mm512_sub_pd(a.v, b.v)); }
+inline D8 operator*(D8 a, D8 b) noexcept { return D8(_mm512_mul_pd(a.v, b.v)); }
+inline D8 operator/(D8 a, D8 b) noexcept { return D8(_mm512_div_pd(a.v, b.v)); }
+
+inline D8 bit_and(D8 a, D8 b) noexcept { return D8(_mm512_and_pd(a.v, b.v)); }
+inline D8 bit_xor(D8 a, D8 b) noexcept { return D8(_mm512_xor_pd(a.v, b.v)); }
+inline D8 int_add(D8 a, D8 b) noexcept
+{
+    return D8(_mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(a.v), _mm512_castpd_si512(b.v))));
+}
+inline D8 int_shl(D8 a, int n) noexcept
+{
+    return D8(_mm512_castsi512_pd(_mm512_sll_epi64(_mm512_castpd_si512(a.v), _mm_cvtsi32_si128(n))));
+}
+inline D8::Mask low_bit(D8 a) noexcept
+{
+    return {_mm512_test_epi64_mask(_mm512_castpd_si512(a.v), _mm512_set1_epi64(1))};
+}
+
+inline D8::Mask less(D8 a, D8 b) noexcept { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)}; }
+inline D8::Mask less_equal(D8 a, D8 b) noexcept { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_LE_OQ)}; }
+inline bool any(D8::Mask m) noexcept { return m.m != 0; }
+inline bool all(D8::Mask m) noexcept { return m.m == 0xFF; }
+inline D8 select(D8::Mask m, D8 a, D8 b) noexcept { return D8(_mm512_mask_blend_pd(m.m, b.v, a.v)); }
+
+inline D8 round_float(D8 a) noexcept { return D8(_mm512_cvtps_pd(_mm512_cvtpd_ps(a.v))); }
+
+} // namespace tw::lanes

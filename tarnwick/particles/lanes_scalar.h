@@ -1,0 +1,62 @@
+// The scalar lane type of the lane templates (trig_lanes.h, motion_lanes.h):
+// one double, and its mask one bool. The wide lane types (lanes_sse2.h,
+// lanes_avx2.h, lanes_avx512.h) offer the same members and functions on 2, 4
+// and 8 doubles, so one template gives every width the same operations in
+// the same order, and so the same bits.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace tw::lanes {
+
+struct D1 {
+    static constexpr int width = 1;
+    struct Mask {
+        bool m;
+    };
+
+    double v;
+
+    D1() noexcept = default;
+    explicit D1(double x) noexcept : v(x) {}
+    static D1 bits(uint64_t b) noexcept
+    {
+        double x;
+        std::memcpy(&x, &b, sizeof x);
+        return D1(x);
+    }
+    static D1 load(const double *p) noexcept { return D1(*p); }
+    void store(double *p) const noexcept { *p = v; }
+};
+
+inline uint64_t bits_of(D1 a) noexcept
+{
+    uint64_t b;
+    std::memcpy(&b, &a.v, sizeof b);
+    return b;
+}
+
+inline D1 operator+(D1 a, D1 b) noexcept { return D1(a.v + b.v); }
+inline D1 operator-(D1 a, D1 b) noexcept { return D1(a.v - b.v); }
+inline D1 operator*(D1 a, D1 b) noexcept { return D1(a.v * b.v); }
+inline D1 operator/(D1 a, D1 b) noexcept { return D1(a.v / b.v); }
+
+inline D1 bit_and(D1 a, D1 b) noexcept { return D1::bits(bits_of(a) & bits_of(b)); }
+inline D1 bit_xor(D1 a, D1 b) noexcept { return D1::bits(bits_of(a) ^ bits_of(b)); }
+// The bit patterns as 64-bit integers: a + b, and a shifted left by n.
+inline D1 int_add(D1 a, D1 b) noexcept { return D1::bits(bits_of(a) + bits_of(b)); }
+inline D1 int_shl(D1 a, int n) noexcept { return D1::bits(bits_of(a) << n); }
+// Set where bit 0 of the pattern is 1.
+inline D1::Mask low_bit(D1 a) noexcept { return {(bits_of(a) & 1) != 0}; }
+
+inline D1::Mask less(D1 a, D1 b) noexcept { return {a.v < b.v}; }
+inline D1::Mask less_equal(D1 a, D1 b) noexcept { return {a.v <= b.v}; }
+inline bool any(D1::Mask m) noexcept { return m.m; }
+inline bool all(D1::Mask m) noexcept { return m.m; }
+inline D1 select(D1::Mask m, D1 a, D1 b) noexcept { return m.m ? a : b; }
+
+// Rounded to float and back: the rounding points of the particle step.
+inline D1 round_float(D1 a) noexcept { return D1(static_cast<double>(static_cast<float>(a.v))); }
+
+} // namespace tw::lanes

@@ -1,0 +1,93 @@
+// VBPSysCalc over a lane type: one lane per record, with the operations and
+// float roundings of the scalar step (motion.cpp) in the same order, so every
+// width writes the same bits. Records that do not fill a batch go through the
+// scalar step. Each width's unit supplies load_records and store_records for
+// its lane type (the ten floats from position to age, as doubles) and then
+// instantiates advance_lanes.
+#pragma once
+
+#include <cstdint>
+
+#include "particles/particle_system.h"
+#include "particles/trig_lanes.h"
+
+namespace tw {
+
+template <class L>
+struct RecordLanes {
+    L px, py, pz, vx, vy, vz, wx, wy, wz, age, life;
+};
+
+template <class L>
+inline void step_lanes(RecordLanes<L> &r, L t, const L dv[3], const L dw[3]) noexcept
+{
+    using lanes::round_float;
+
+    // Move with the velocity of the start of the step.
+    const L x = round_float(r.px + t * r.vx);
+    const L y = round_float(r.py + t * r.vy);
+    const L z = round_float(r.pz + t * r.vz);
+
+    // Turn: the row vector (x, y, z) times Rz(g) Ry(b) Rx(a).
+    L sa, ca, sb, cb_raw, sg_raw, cg_raw;
+    sin_cos_lanes(t * r.wx, sa, ca);
+    sin_cos_lanes(t * r.wy, sb, cb_raw);
+    sin_cos_lanes(t * r.wz, sg_raw, cg_raw);
+    const L cb = round_float(cb_raw);
+    const L sg = round_float(sg_raw);
+    const L cg = round_float(cg_raw);
+    const L sbca = round_float(sb * ca);
+
+    const L xx = round_float(cb * cg);
+    const L yx = round_float(cb * sg);
+    const L zx = round_float(sb);
+    const L xy = round_float(sa * sb * cg - ca * sg);
+    const L yy = round_float(sa * sb * sg + ca * cg);
+    const L zy = round_float(sa * cb);
+    const L xz = round_float(sbca * cg + sa * sg);
+    const L yz = round_float(sbca * sg - sa * cg);
+    const L zz = ca * cb;
+
+    // Stored values are rounded by store_records.
+    r.px = x * xx + y * yx - z * zx;
+    r.py = x * xy + y * yy + z * zy;
+    r.pz = x * xz + y * yz + z * zz;
+
+    // Accelerate, then age.
+    r.vx = r.vx + dv[0];
+    r.vy = r.vy + dv[1];
+    r.vz = r.vz + dv[2];
+    r.wx = r.wx + dw[0];
+    r.wy = r.wy + dw[1];
+    r.wz = r.wz + dw[2];
+    r.age = r.age + t / r.life;
+}
+
+template <class L>
+int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
+                      const Vec3 *angular_acceleration, float dt) noexcept
+{
+    if (count <= 0)
+        return 0;
+    const double t = dt;
+    // The increments of the scalar step, rounded to float once per call.
+    const L dv[3] = {L(static_cast<float>(t * acceleration->x)), L(static_cast<float>(t * acceleration->y)),
+                     L(static_cast<float>(t * acceleration->z))};
+    const L dw[3] = {L(static_cast<float>(t * angular_acceleration->x)),
+                     L(static_cast<float>(t * angular_acceleration->y)),
+                     L(static_cast<float>(t * angular_acceleration->z))};
+    const L tl(t);
+
+    int32_t i = 0;
+    for (; count - i >= L::width; i += L::width) {
+        RecordLanes<L> r;
+        load_records(pool + i, r);
+        step_lanes(r, tl, dv, dw);
+        store_records(pool + i, r);
+    }
+    if (i < count)
+        advance_particles(pool + i, count - i, acceleration, angular_acceleration, dt);
+    return 0;
+}
+
+} // namespace tw
