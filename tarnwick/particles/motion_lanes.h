@@ -19,7 +19,20 @@ struct RecordLanes {
 };
 
 template <class L>
-inline void step_lanes(RecordLanes<L> &r, L t, const L dv[3], const L dw[3]) noexcept
+struct TurnLanes {
+    L sa, ca, sb, cb, sg, cg;
+};
+
+template <class L>
+inline void turn_angles(const RecordLanes<L> &r, L t, TurnLanes<L> &a) noexcept
+{
+    sin_cos_lanes(t * r.wx, a.sa, a.ca);
+    sin_cos_lanes(t * r.wy, a.sb, a.cb);
+    sin_cos_lanes(t * r.wz, a.sg, a.cg);
+}
+
+template <class L>
+inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const L dv[3], const L dw[3]) noexcept
 {
     using lanes::round_float;
 
@@ -29,13 +42,10 @@ inline void step_lanes(RecordLanes<L> &r, L t, const L dv[3], const L dw[3]) noe
     const L z = round_float(r.pz + t * r.vz);
 
     // Turn: the row vector (x, y, z) times Rz(g) Ry(b) Rx(a).
-    L sa, ca, sb, cb_raw, sg_raw, cg_raw;
-    sin_cos_lanes(t * r.wx, sa, ca);
-    sin_cos_lanes(t * r.wy, sb, cb_raw);
-    sin_cos_lanes(t * r.wz, sg_raw, cg_raw);
-    const L cb = round_float(cb_raw);
-    const L sg = round_float(sg_raw);
-    const L cg = round_float(cg_raw);
+    const L sa = a.sa, ca = a.ca, sb = a.sb;
+    const L cb = round_float(a.cb);
+    const L sg = round_float(a.sg);
+    const L cg = round_float(a.cg);
     const L sbca = round_float(sb * ca);
 
     const L xx = round_float(cb * cg);
@@ -78,12 +88,23 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
                      L(static_cast<float>(t * angular_acceleration->z))};
     const L tl(t);
 
+    // Two passes over chunks of batches: the angles' sines and cosines, then
+    // the rest. Shorter loop bodies let the processor overlap more batches.
+    constexpr int32_t kChunk = 8;
+    RecordLanes<L> records[kChunk];
+    TurnLanes<L> turns[kChunk];
     int32_t i = 0;
-    for (; count - i >= L::width; i += L::width) {
-        RecordLanes<L> r;
-        load_records(pool + i, r);
-        step_lanes(r, tl, dv, dw);
-        store_records(pool + i, r);
+    while (count - i >= L::width) {
+        int32_t n = 0;
+        for (; n < kChunk && count - i - n * L::width >= L::width; ++n) {
+            load_records(pool + i + n * L::width, records[n]);
+            turn_angles(records[n], tl, turns[n]);
+        }
+        for (int32_t j = 0; j < n; ++j) {
+            step_lanes(records[j], turns[j], tl, dv, dw);
+            store_records(pool + i + j * L::width, records[j]);
+        }
+        i += n * L::width;
     }
     if (i < count)
         advance_particles(pool + i, count - i, acceleration, angular_acceleration, dt);

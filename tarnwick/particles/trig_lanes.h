@@ -8,9 +8,11 @@
 //   |x| <= pi/4: no reduction;
 //   pi/4 < |x| < 2^19: Cody-Waite reduction by pi/2 in four parts;
 //   larger, infinite or NaN: the exact reduction of trig.cpp, lane by lane.
-// The reduced angle r (a double-double with |r| <= pi/4) goes through short
-// polynomials where |r| <= 1/16 and the full ones elsewhere. A batch of lanes
-// that all lie within pi/4, or all within 1/16, skips the other branches.
+// Angles with |x| <= 1/16 go through short polynomials, all others through
+// the full ones on the reduced angle r (a double-double, |r| <= pi/4),
+// evaluated in Estrin's order, whose short dependency chains keep the wide
+// units busy. A batch whose lanes all lie within 1/16 or within pi/4 skips
+// the branches it does not need.
 //
 // Include this header only from translation units that define nothing else
 // with external linkage that other units might share: each width is built
@@ -42,7 +44,7 @@ constexpr double kPio2_1 = 0x1.921fb54400000p+0;
 constexpr double kPio2_2 = 0x1.0b4611a600000p-34;
 constexpr double kPio2_3 = 0x1.3198a2e000000p-69;
 constexpr double kPio2_4 = 0x1.b839a252049c1p-104;
-// Where the short polynomials take over, and where sin x = x once rounded.
+// Up to where the short polynomials serve, and where sin x = x once rounded.
 constexpr double kShortLimit = 0x1p-4;
 constexpr double kTiny = 0x1p-27;
 
@@ -88,18 +90,23 @@ template <class L>
 inline L sin_full(L x, L y) noexcept
 {
     const L z = x * x;
-    const L p = L(kS5) + z * (L(kS7) + z * (L(kS9) + z * (L(kS11) + z * (L(kS13) + z * (L(kS15) + z * (L(kS17) + z * L(kS19)))))));
+    const L z2 = z * z;
+    const L z4 = z2 * z2;
+    const L p01 = (L(kS5) + z * L(kS7)) + z2 * (L(kS9) + z * L(kS11));
+    const L p23 = (L(kS13) + z * L(kS15)) + z2 * (L(kS17) + z * L(kS19));
+    const L p = p01 + z4 * p23;
     const L tail = x * z * (L(kS3) + z * p) + y * (L(1.0) - L(0.5) * z);
     return x + tail;
 }
 
+// sin x for |x| <= 1/16, not reduced; keeps the sign of a zero.
 template <class L>
-inline L sin_short(L x, L y) noexcept
+inline L sin_short(L x, L ax) noexcept
 {
     const L z = x * x;
     const L p = L(kS5) + z * (L(kS7) + z * L(kS9));
-    const L tail = x * z * (L(kS3) + z * p) + y * (L(1.0) - L(0.5) * z);
-    return x + tail;
+    const L s = x + x * z * (L(kS3) + z * p);
+    return select(less(ax, L(kTiny)), x, s); // x once rounded
 }
 
 // cos(x + y) for |x + y| <= pi/4, |y| tiny. x = xh + xl with xh of 26 bits,
@@ -114,20 +121,25 @@ inline L cos_full(L x, L y) noexcept
     const L hz = L(0.5) * (xh * xh);
     const L zl = xl * (xh + x); // x^2 - xh^2
     const L w = L(1.0) - hz;
-    const L q = L(kC4) + z * (L(kC6) + z * (L(kC8) + z * (L(kC10) + z * (L(kC12) + z * (L(kC14) + z * (L(kC16) + z * L(kC18)))))));
-    const L tail = ((L(1.0) - w) - hz) + (z * z * q - (L(0.5) * zl + x * y));
+    const L z2 = z * z;
+    const L z4 = z2 * z2;
+    const L q01 = (L(kC4) + z * L(kC6)) + z2 * (L(kC8) + z * L(kC10));
+    const L q23 = (L(kC12) + z * L(kC14)) + z2 * (L(kC16) + z * L(kC18));
+    const L q = q01 + z4 * q23;
+    const L tail = ((L(1.0) - w) - hz) + (z2 * q - (L(0.5) * zl + x * y));
     return w + tail;
 }
 
-// On |x| <= 1/16 the rounding of x^2 moves the result by less than 2^-62.
+// cos x for |x| <= 1/16, not reduced. There the rounding of x^2 moves the
+// result by less than 2^-62.
 template <class L>
-inline L cos_short(L x, L y) noexcept
+inline L cos_short(L x) noexcept
 {
     const L z = x * x;
     const L hz = L(0.5) * z;
     const L w = L(1.0) - hz;
     const L q = L(kC4) + z * (L(kC6) + z * L(kC8));
-    const L tail = ((L(1.0) - w) - hz) + (z * z * q - x * y);
+    const L tail = ((L(1.0) - w) - hz) + z * z * q;
     return w + tail;
 }
 
@@ -162,13 +174,19 @@ void reduce_lanes(L x, L &hi, L &lo, L &k) noexcept
 
 // Sine and cosine of every lane of x (radians); NaN and infinities give NaN.
 template <class L>
-inline void sin_cos_lanes(L x, L &sin_out, L &cos_out) noexcept
+[[gnu::always_inline]] inline void sin_cos_lanes(L x, L &sin_out, L &cos_out) noexcept
 {
     using namespace trig_detail;
     const L ax = bit_and(x, L::bits(kAbsMask));
-    const auto near = less_equal(ax, L(kPio4));
+    const auto short_lanes = less_equal(ax, L(kShortLimit));
+    if (all(short_lanes)) {
+        sin_out = sin_short(x, ax);
+        cos_out = cos_short(x);
+        return;
+    }
 
     // r = hi + lo, and k whose pattern holds the quadrant in its low bits.
+    const auto near = less_equal(ax, L(kPio4));
     L hi = x, lo = L(0.0), k = L(kRoundMagic);
     const bool reduced = !all(near);
     if (reduced) {
@@ -188,22 +206,8 @@ inline void sin_cos_lanes(L x, L &sin_out, L &cos_out) noexcept
             reduce_lanes(x, hi, lo, k);
     }
 
-    const L ahi = bit_and(hi, L::bits(kAbsMask));
-    const auto short_lanes = less_equal(ahi, L(kShortLimit));
-    L s, c;
-    if (all(short_lanes)) {
-        s = sin_short(hi, lo);
-        c = cos_short(hi, lo);
-    } else if (!any(short_lanes)) {
-        s = sin_full(hi, lo);
-        c = cos_full(hi, lo);
-    } else {
-        s = select(short_lanes, sin_short(hi, lo), sin_full(hi, lo));
-        c = select(short_lanes, cos_short(hi, lo), cos_full(hi, lo));
-    }
-    // sin x = x once rounded, and keeps the sign of a zero.
-    s = select(less(ax, L(kTiny)), x, s);
-
+    L s = sin_full(hi, lo);
+    L c = cos_full(hi, lo);
     if (reduced) {
         // Quadrant q: (sin, cos) = (s, c), (c, -s), (-s, -c), (-c, s).
         const auto odd = low_bit(k);
@@ -212,6 +216,10 @@ inline void sin_cos_lanes(L x, L &sin_out, L &cos_out) noexcept
         const L cc = select(odd, s, c);
         s = bit_xor(ss, bit_and(int_shl(k, 62), sign));
         c = bit_xor(cc, bit_and(int_shl(int_add(k, L::bits(1)), 62), sign));
+    }
+    if (any(short_lanes)) {
+        s = select(short_lanes, sin_short(x, ax), s);
+        c = select(short_lanes, cos_short(x), c);
     }
     sin_out = s;
     cos_out = c;
