@@ -51,6 +51,9 @@ inline D4::Mask low_bit(D4 a) noexcept
 
 inline D4::Mask less(D4 a, D4 b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
 inline D4::Mask less_equal(D4 a, D4 b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_LE_OQ)}; }
+inline D4::Mask is_nan(D4 a) noexcept { return {_mm256_cmp_pd(a.v, a.v, _CMP_UNORD_Q)}; }
+inline D4::Mask either_nan(D4 a, D4 b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_UNORD_Q)}; }
+inline D4::Mask operator|(D4::Mask a, D4::Mask b) noexcept { return {_mm256_or_pd(a.m, b.m)}; }
 inline bool any(D4::Mask m) noexcept { return _mm256_movemask_pd(m.m) != 0; }
 inline bool all(D4::Mask m) noexcept { return _mm256_movemask_pd(m.m) == 15; }
 inline D4 select(D4::Mask m, D4 a, D4 b) noexcept { return D4(_mm256_blendv_pd(b.v, a.v, m.m)); }

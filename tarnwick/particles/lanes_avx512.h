@@ -50,6 +50,9 @@ inline D8::Mask low_bit(D8 a) noexcept
 
 inline D8::Mask less(D8 a, D8 b) noexcept { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)}; }
 inline D8::Mask less_equal(D8 a, D8 b) noexcept { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_LE_OQ)}; }
+inline D8::Mask is_nan(D8 a) noexcept { return {_mm512_cmp_pd_mask(a.v, a.v, _CMP_UNORD_Q)}; }
+inline D8::Mask either_nan(D8 a, D8 b) noexcept { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_UNORD_Q)}; }
+inline D8::Mask operator|(D8::Mask a, D8::Mask b) noexcept { return {static_cast<__mmask8>(a.m | b.m)}; }
 inline bool any(D8::Mask m) noexcept { return m.m != 0; }
 inline bool all(D8::Mask m) noexcept { return m.m == 0xFF; }
 inline D8 select(D8::Mask m, D8 a, D8 b) noexcept { return D8(_mm512_mask_blend_pd(m.m, b.v, a.v)); }

@@ -52,6 +52,9 @@ inline D1::Mask low_bit(D1 a) noexcept { return {(bits_of(a) & 1) != 0}; }
 
 inline D1::Mask less(D1 a, D1 b) noexcept { return {a.v < b.v}; }
 inline D1::Mask less_equal(D1 a, D1 b) noexcept { return {a.v <= b.v}; }
+inline D1::Mask is_nan(D1 a) noexcept { return {a.v != a.v}; }
+inline D1::Mask either_nan(D1 a, D1 b) noexcept { return {a.v != a.v || b.v != b.v}; }
+inline D1::Mask operator|(D1::Mask a, D1::Mask b) noexcept { return {a.m || b.m}; }
 inline bool any(D1::Mask m) noexcept { return m.m; }
 inline bool all(D1::Mask m) noexcept { return m.m; }
 inline D1 select(D1::Mask m, D1 a, D1 b) noexcept { return m.m ? a : b; }

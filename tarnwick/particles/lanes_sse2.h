@@ -52,6 +52,9 @@ inline D2::Mask low_bit(D2 a) noexcept
 
 inline D2::Mask less(D2 a, D2 b) noexcept { return {_mm_cmplt_pd(a.v, b.v)}; }
 inline D2::Mask less_equal(D2 a, D2 b) noexcept { return {_mm_cmple_pd(a.v, b.v)}; }
+inline D2::Mask is_nan(D2 a) noexcept { return {_mm_cmpunord_pd(a.v, a.v)}; }
+inline D2::Mask either_nan(D2 a, D2 b) noexcept { return {_mm_cmpunord_pd(a.v, b.v)}; }
+inline D2::Mask operator|(D2::Mask a, D2::Mask b) noexcept { return {_mm_or_pd(a.m, b.m)}; }
 inline bool any(D2::Mask m) noexcept { return _mm_movemask_pd(m.m) != 0; }
 inline bool all(D2::Mask m) noexcept { return _mm_movemask_pd(m.m) == 3; }
 inline D2 select(D2::Mask m, D2 a, D2 b) noexcept

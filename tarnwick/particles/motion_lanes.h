@@ -58,7 +58,10 @@ inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const L dv
     const L yz = round_float(sbca * sg - sa * cg);
     const L zz = ca * cb;
 
-    // Stored values are rounded by store_records.
+    // Stored values are rounded by store_records. A NaN is stored as the
+    // quiet NaN of particle_system.h: which NaN an operation passes on when
+    // it meets two depends on the order of its operands, which compilers
+    // choose differently for each width.
     r.px = x * xx + y * yx - z * zx;
     r.py = x * xy + y * yy + z * zy;
     r.pz = x * xz + y * yz + z * zz;
@@ -71,6 +74,14 @@ inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const L dv
     r.wy = r.wy + dw[1];
     r.wz = r.wz + dw[2];
     r.age = r.age + t / r.life;
+
+    const auto nan = either_nan(r.px, r.py) | either_nan(r.pz, r.vx) | either_nan(r.vy, r.vz) |
+                     either_nan(r.wx, r.wy) | either_nan(r.wz, r.age);
+    if (any(nan)) {
+        L *fields[] = {&r.px, &r.py, &r.pz, &r.vx, &r.vy, &r.vz, &r.wx, &r.wy, &r.wz, &r.age};
+        for (L *f : fields)
+            *f = select(is_nan(*f), L(static_cast<double>(kStoredNaN)), *f);
+    }
 }
 
 template <class L>
