@@ -123,6 +123,24 @@ TEST_P(AdvanceWidth, ExportFollowsSelectedLevel)
 INSTANTIATE_TEST_SUITE_P(Widths, AdvanceWidth, ::testing::ValuesIn(tw_test::kWideWidths),
                          [](const auto &param_info) { return tw_test::width_name(param_info.param); });
 
+// Whatever NaN a field starts with or produces, the stored NaN is 0x7FC00000,
+// on the scalar path and on every width (so both sides of the comparison
+// above agree even where two NaNs meet).
+TEST(Advance, NaNResultsStoredAsOneQuietNaN)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float odd_nan = std::bit_cast<float>(0xFFC00123u);
+    Particle p = tw_test::make_particle({odd_nan, 1, 2}, {odd_nan, 0, -inf}, {inf, 0, 0}, odd_nan, 1, 1);
+    const Vec3 acceleration{0, 0, inf}, angular{odd_nan, 0, 0};
+    tw::advance_particles(&p, 1, &acceleration, &angular, 1.0f);
+    uint32_t bits[12];
+    std::memcpy(bits, &p, sizeof bits);
+    // position (turned by an infinite angle), velocity x and z, angular x, age.
+    for (const int f : {0, 1, 2, 3, 5, 6, 9})
+        EXPECT_EQ(bits[f], 0x7FC00000u) << "field " << f;
+    EXPECT_EQ(p.velocity.y, 0.0f);
+}
+
 // The level names of TARNWICK_CPU, and capping to what the CPU has.
 TEST(CpuLevel, NamesAndCapping)
 {

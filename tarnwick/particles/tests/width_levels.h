@@ -2,6 +2,7 @@
 // machine can run them.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "frame/cpu_dispatch.h"
@@ -30,6 +31,12 @@ inline bool supported(const Width &w)
 inline std::string width_name(const Width &w)
 {
     return w.name;
+}
+
+// How GoogleTest prints a parameter.
+inline void PrintTo(const Width &w, std::ostream *os)
+{
+    *os << w.name;
 }
 
 } // namespace tw_test
