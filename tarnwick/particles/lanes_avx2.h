@@ -10,6 +10,7 @@ namespace tw::lanes {
 
 struct D4 {
     static constexpr int width = 4;
+    using Floats = struct F4;
 
     struct Mask {
         __m256d m;
@@ -57,6 +58,24 @@ inline D4::Mask operator|(D4::Mask a, D4::Mask b) noexcept { return {_mm256_or_p
 inline bool any(D4::Mask m) noexcept { return _mm256_movemask_pd(m.m) != 0; }
 inline bool all(D4::Mask m) noexcept { return _mm256_movemask_pd(m.m) == 15; }
 inline D4 select(D4::Mask m, D4 a, D4 b) noexcept { return D4(_mm256_blendv_pd(b.v, a.v, m.m)); }
+
+// Four floats in an SSE register (see F1 in lanes_scalar.h).
+struct F4 {
+    __m128 v;
+    struct Mask {
+        __m128 m;
+    };
+};
+inline F4 operator+(F4 a, F4 b) noexcept { return {_mm_add_ps(a.v, b.v)}; }
+inline F4 operator*(F4 a, F4 b) noexcept { return {_mm_mul_ps(a.v, b.v)}; }
+inline F4::Mask is_nan(F4 a) noexcept { return {_mm_cmp_ps(a.v, a.v, _CMP_UNORD_Q)}; }
+inline F4::Mask either_nan(F4 a, F4 b) noexcept { return {_mm_cmp_ps(a.v, b.v, _CMP_UNORD_Q)}; }
+inline F4::Mask operator|(F4::Mask a, F4::Mask b) noexcept { return {_mm_or_ps(a.m, b.m)}; }
+inline bool any(F4::Mask m) noexcept { return _mm_movemask_ps(m.m) != 0; }
+inline F4 select(F4::Mask m, F4 a, F4 b) noexcept { return {_mm_blendv_ps(b.v, a.v, m.m)}; }
+inline F4 to_float(D4 a) noexcept { return {_mm256_cvtpd_ps(a.v)}; }
+inline D4 to_double(F4 a) noexcept { return D4(_mm256_cvtps_pd(a.v)); }
+inline F4 float_lanes(D4, float f) noexcept { return {_mm_set1_ps(f)}; }
 
 inline D4 round_float(D4 a) noexcept { return D4(_mm256_cvtps_pd(_mm256_cvtpd_ps(a.v))); }
 

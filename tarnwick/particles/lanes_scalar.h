@@ -12,6 +12,7 @@ namespace tw::lanes {
 
 struct D1 {
     static constexpr int width = 1;
+    using Floats = struct F1;
     struct Mask {
         bool m;
     };
@@ -58,6 +59,26 @@ inline D1::Mask operator|(D1::Mask a, D1::Mask b) noexcept { return {a.m || b.m}
 inline bool any(D1::Mask m) noexcept { return m.m; }
 inline bool all(D1::Mask m) noexcept { return m.m; }
 inline D1 select(D1::Mask m, D1 a, D1 b) noexcept { return m.m ? a : b; }
+
+// Floats in the lanes: the particle step adds in single precision where that
+// gives the same bits as a double sum rounded to float (the sum of two floats
+// in double, rounded again to float, is the correctly rounded float sum).
+struct F1 {
+    float v;
+    struct Mask {
+        bool m;
+    };
+};
+inline F1 operator+(F1 a, F1 b) noexcept { return {a.v + b.v}; }
+inline F1 operator*(F1 a, F1 b) noexcept { return {a.v * b.v}; }
+inline F1::Mask is_nan(F1 a) noexcept { return {a.v != a.v}; }
+inline F1::Mask either_nan(F1 a, F1 b) noexcept { return {a.v != a.v || b.v != b.v}; }
+inline F1::Mask operator|(F1::Mask a, F1::Mask b) noexcept { return {a.m || b.m}; }
+inline bool any(F1::Mask m) noexcept { return m.m; }
+inline F1 select(F1::Mask m, F1 a, F1 b) noexcept { return m.m ? a : b; }
+inline F1 to_float(D1 a) noexcept { return {static_cast<float>(a.v)}; }
+inline D1 to_double(F1 a) noexcept { return D1(static_cast<double>(a.v)); }
+inline F1 float_lanes(D1, float f) noexcept { return {f}; }
 
 // Rounded to float and back: the rounding points of the particle step.
 inline D1 round_float(D1 a) noexcept { return D1(static_cast<double>(static_cast<float>(a.v))); }

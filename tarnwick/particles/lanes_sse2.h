@@ -9,6 +9,7 @@ namespace tw::lanes {
 
 struct D2 {
     static constexpr int width = 2;
+    using Floats = struct F2;
 
     struct Mask {
         __m128d m;
@@ -61,6 +62,27 @@ inline D2 select(D2::Mask m, D2 a, D2 b) noexcept
 {
     return D2(_mm_or_pd(_mm_and_pd(m.m, a.v), _mm_andnot_pd(m.m, b.v)));
 }
+
+// Two floats in the low half of an SSE register (see F1 in lanes_scalar.h).
+struct F2 {
+    __m128 v;
+    struct Mask {
+        __m128 m;
+    };
+};
+inline F2 operator+(F2 a, F2 b) noexcept { return {_mm_add_ps(a.v, b.v)}; }
+inline F2 operator*(F2 a, F2 b) noexcept { return {_mm_mul_ps(a.v, b.v)}; }
+inline F2::Mask is_nan(F2 a) noexcept { return {_mm_cmpunord_ps(a.v, a.v)}; }
+inline F2::Mask either_nan(F2 a, F2 b) noexcept { return {_mm_cmpunord_ps(a.v, b.v)}; }
+inline F2::Mask operator|(F2::Mask a, F2::Mask b) noexcept { return {_mm_or_ps(a.m, b.m)}; }
+inline bool any(F2::Mask m) noexcept { return (_mm_movemask_ps(m.m) & 3) != 0; }
+inline F2 select(F2::Mask m, F2 a, F2 b) noexcept
+{
+    return {_mm_or_ps(_mm_and_ps(m.m, a.v), _mm_andnot_ps(m.m, b.v))};
+}
+inline F2 to_float(D2 a) noexcept { return {_mm_cvtpd_ps(a.v)}; }
+inline D2 to_double(F2 a) noexcept { return D2(_mm_cvtps_pd(a.v)); }
+inline F2 float_lanes(D2, float f) noexcept { return {_mm_set1_ps(f)}; }
 
 inline D2 round_float(D2 a) noexcept { return D2(_mm_cvtps_pd(_mm_cvtpd_ps(a.v))); }
 

@@ -13,15 +13,16 @@ static void load_records(const Particle *p, RecordLanes<lanes::D4> &r) noexcept
     load_columns4(p, c);
     auto wide = [](__m128 f) { return lanes::D4(_mm256_cvtps_pd(f)); };
     r = {wide(c.px), wide(c.py), wide(c.pz), wide(c.vx), wide(c.vy), wide(c.vz),
-         wide(c.wx), wide(c.wy), wide(c.wz), wide(c.age), wide(c.life)};
+         wide(c.wx), wide(c.wy), wide(c.wz), wide(c.age), wide(c.life),
+         {{c.vx}, {c.vy}, {c.vz}}, {{c.wx}, {c.wy}, {c.wz}}};
 }
 
 static void store_records(Particle *p, const RecordLanes<lanes::D4> &r) noexcept
 {
     auto narrow = [](lanes::D4 d) { return _mm256_cvtpd_ps(d.v); };
-    const Columns4 c = {narrow(r.px), narrow(r.py), narrow(r.pz), narrow(r.vx),
-                        narrow(r.vy), narrow(r.vz), narrow(r.wx), narrow(r.wy),
-                        narrow(r.wz), narrow(r.age), _mm_setzero_ps()};
+    const Columns4 c = {narrow(r.px), narrow(r.py), narrow(r.pz), r.fv[0].v,
+                        r.fv[1].v, r.fv[2].v, r.fw[0].v, r.fw[1].v,
+                        r.fw[2].v, narrow(r.age), _mm_setzero_ps()};
     store_columns4(p, c);
 }
 

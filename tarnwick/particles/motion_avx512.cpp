@@ -13,20 +13,20 @@ static void load_records(const Particle *p, RecordLanes<lanes::D8> &r) noexcept
     Columns4 a, b;
     load_columns4(p, a);
     load_columns4(p + 4, b);
-    auto wide = [](__m128 lo, __m128 hi) {
-        return lanes::D8(_mm512_cvtps_pd(_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1)));
-    };
+    auto join = [](__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); };
+    auto wide = [join](__m128 lo, __m128 hi) { return lanes::D8(_mm512_cvtps_pd(join(lo, hi))); };
     r = {wide(a.px, b.px), wide(a.py, b.py), wide(a.pz, b.pz), wide(a.vx, b.vx),
          wide(a.vy, b.vy), wide(a.vz, b.vz), wide(a.wx, b.wx), wide(a.wy, b.wy),
-         wide(a.wz, b.wz), wide(a.age, b.age), wide(a.life, b.life)};
+         wide(a.wz, b.wz), wide(a.age, b.age), wide(a.life, b.life),
+         {{join(a.vx, b.vx)}, {join(a.vy, b.vy)}, {join(a.vz, b.vz)}},
+         {{join(a.wx, b.wx)}, {join(a.wy, b.wy)}, {join(a.wz, b.wz)}}};
 }
 
 static void store_records(Particle *p, const RecordLanes<lanes::D8> &r) noexcept
 {
-    __m256 f[10];
-    const lanes::D8 d[10] = {r.px, r.py, r.pz, r.vx, r.vy, r.vz, r.wx, r.wy, r.wz, r.age};
-    for (int i = 0; i < 10; ++i)
-        f[i] = _mm512_cvtpd_ps(d[i].v);
+    const __m256 f[10] = {_mm512_cvtpd_ps(r.px.v), _mm512_cvtpd_ps(r.py.v), _mm512_cvtpd_ps(r.pz.v),
+                          r.fv[0].v, r.fv[1].v, r.fv[2].v, r.fw[0].v, r.fw[1].v, r.fw[2].v,
+                          _mm512_cvtpd_ps(r.age.v)};
     auto lo = [](__m256 v) { return _mm256_castps256_ps128(v); };
     auto hi = [](__m256 v) { return _mm256_extractf128_ps(v, 1); };
     const __m128 zero = _mm_setzero_ps();

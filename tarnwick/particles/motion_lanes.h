@@ -13,9 +13,14 @@
 
 namespace tw {
 
+// A batch of records: the fields as doubles, and velocity and angular
+// velocity also as the floats they are stored as (the step's sums of floats
+// are done in single precision, see F1 in lanes_scalar.h).
 template <class L>
 struct RecordLanes {
+    using F = typename L::Floats;
     L px, py, pz, vx, vy, vz, wx, wy, wz, age, life;
+    F fv[3], fw[3];
 };
 
 template <class L>
@@ -32,7 +37,8 @@ inline void turn_angles(const RecordLanes<L> &r, L t, TurnLanes<L> &a) noexcept
 }
 
 template <class L>
-inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const L dv[3], const L dw[3]) noexcept
+inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const typename L::Floats dv[3],
+                       const typename L::Floats dw[3]) noexcept
 {
     using lanes::round_float;
 
@@ -43,13 +49,16 @@ inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const L dv
 
     // Turn: the row vector (x, y, z) times Rz(g) Ry(b) Rx(a).
     const L sa = a.sa, ca = a.ca, sb = a.sb;
-    const L cb = round_float(a.cb);
-    const L sg = round_float(a.sg);
-    const L cg = round_float(a.cg);
+    // A product of two floats is exact in double, so rounding it to float is
+    // the single-precision product.
+    const auto cbf = to_float(a.cb), sgf = to_float(a.sg), cgf = to_float(a.cg);
+    const L cb = to_double(cbf);
+    const L sg = to_double(sgf);
+    const L cg = to_double(cgf);
     const L sbca = round_float(sb * ca);
 
-    const L xx = round_float(cb * cg);
-    const L yx = round_float(cb * sg);
+    const L xx = to_double(cbf * cgf);
+    const L yx = to_double(cbf * sgf);
     const L zx = round_float(sb);
     const L xy = round_float(sa * sb * cg - ca * sg);
     const L yy = round_float(sa * sb * sg + ca * cg);
@@ -67,20 +76,25 @@ inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const L dv
     r.pz = x * xz + y * yz + z * zz;
 
     // Accelerate, then age.
-    r.vx = r.vx + dv[0];
-    r.vy = r.vy + dv[1];
-    r.vz = r.vz + dv[2];
-    r.wx = r.wx + dw[0];
-    r.wy = r.wy + dw[1];
-    r.wz = r.wz + dw[2];
+    for (int k = 0; k < 3; ++k) {
+        r.fv[k] = r.fv[k] + dv[k];
+        r.fw[k] = r.fw[k] + dw[k];
+    }
     r.age = r.age + t / r.life;
 
-    const auto nan = either_nan(r.px, r.py) | either_nan(r.pz, r.vx) | either_nan(r.vy, r.vz) |
-                     either_nan(r.wx, r.wy) | either_nan(r.wz, r.age);
+    const auto nan = either_nan(r.px, r.py) | either_nan(r.pz, r.age);
     if (any(nan)) {
-        L *fields[] = {&r.px, &r.py, &r.pz, &r.vx, &r.vy, &r.vz, &r.wx, &r.wy, &r.wz, &r.age};
+        L *fields[] = {&r.px, &r.py, &r.pz, &r.age};
         for (L *f : fields)
             *f = select(is_nan(*f), L(static_cast<double>(kStoredNaN)), *f);
+    }
+    const auto fnan = either_nan(r.fv[0], r.fv[1]) | either_nan(r.fv[2], r.fw[0]) | either_nan(r.fw[1], r.fw[2]);
+    if (any(fnan)) {
+        const auto stored_nan = float_lanes(L(0.0), kStoredNaN);
+        for (int k = 0; k < 3; ++k) {
+            r.fv[k] = select(is_nan(r.fv[k]), stored_nan, r.fv[k]);
+            r.fw[k] = select(is_nan(r.fw[k]), stored_nan, r.fw[k]);
+        }
     }
 }
 
@@ -92,11 +106,14 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
         return 0;
     const double t = dt;
     // The increments of the scalar step, rounded to float once per call.
-    const L dv[3] = {L(static_cast<float>(t * acceleration->x)), L(static_cast<float>(t * acceleration->y)),
-                     L(static_cast<float>(t * acceleration->z))};
-    const L dw[3] = {L(static_cast<float>(t * angular_acceleration->x)),
-                     L(static_cast<float>(t * angular_acceleration->y)),
-                     L(static_cast<float>(t * angular_acceleration->z))};
+    const L zero(0.0);
+    using F = typename L::Floats;
+    const F dv[3] = {float_lanes(zero, static_cast<float>(t * acceleration->x)),
+                     float_lanes(zero, static_cast<float>(t * acceleration->y)),
+                     float_lanes(zero, static_cast<float>(t * acceleration->z))};
+    const F dw[3] = {float_lanes(zero, static_cast<float>(t * angular_acceleration->x)),
+                     float_lanes(zero, static_cast<float>(t * angular_acceleration->y)),
+                     float_lanes(zero, static_cast<float>(t * angular_acceleration->z))};
     const L tl(t);
 
     // Two passes over chunks of batches: the angles' sines and cosines, then

@@ -20,22 +20,25 @@ static void load_records(const Particle *p, RecordLanes<lanes::D2> &r) noexcept
     }
     auto first = [](__m128 v) { return lanes::D2(_mm_cvtps_pd(v)); };
     auto second = [](__m128 v) { return lanes::D2(_mm_cvtps_pd(_mm_movehl_ps(v, v))); };
+    auto second_f = [](__m128 v) { return lanes::F2{_mm_movehl_ps(v, v)}; };
     r = {first(lo[0]), second(lo[0]), first(hi[0]), second(hi[0]),
          first(lo[1]), second(lo[1]), first(hi[1]), second(hi[1]),
-         first(lo[2]), second(lo[2]), first(hi[2])};
+         first(lo[2]), second(lo[2]), first(hi[2]),
+         {second_f(hi[0]), {lo[1]}, second_f(lo[1])}, {{hi[1]}, second_f(hi[1]), {lo[2]}}};
 }
 
 static void store_records(Particle *p, const RecordLanes<lanes::D2> &r) noexcept
 {
-    auto pair = [](lanes::D2 a, lanes::D2 b) { return _mm_movelh_ps(_mm_cvtpd_ps(a.v), _mm_cvtpd_ps(b.v)); };
+    auto f = [](lanes::D2 a) { return _mm_cvtpd_ps(a.v); };
     float *f0 = floats(p), *f1 = floats(p + 1);
-    const __m128 x[2][2] = {{pair(r.px, r.py), pair(r.pz, r.vx)}, {pair(r.vy, r.vz), pair(r.wx, r.wy)}};
+    const __m128 x[2][2] = {{_mm_movelh_ps(f(r.px), f(r.py)), _mm_movelh_ps(f(r.pz), r.fv[0].v)},
+                            {_mm_movelh_ps(r.fv[1].v, r.fv[2].v), _mm_movelh_ps(r.fw[0].v, r.fw[1].v)}};
     for (int k = 0; k < 2; ++k) {
         // x[k][0] = (f0 of both, f1 of both), x[k][1] = (f2 of both, f3 of both).
         _mm_storeu_ps(f0 + 4 * k, _mm_shuffle_ps(x[k][0], x[k][1], _MM_SHUFFLE(2, 0, 2, 0)));
         _mm_storeu_ps(f1 + 4 * k, _mm_shuffle_ps(x[k][0], x[k][1], _MM_SHUFFLE(3, 1, 3, 1)));
     }
-    const __m128 tail = _mm_unpacklo_ps(_mm_cvtpd_ps(r.wz.v), _mm_cvtpd_ps(r.age.v)); // wz0 age0 wz1 age1
+    const __m128 tail = _mm_unpacklo_ps(r.fw[2].v, f(r.age)); // wz0 age0 wz1 age1
     _mm_storel_pi(reinterpret_cast<__m64 *>(f0 + 8), tail);
     _mm_storeh_pi(reinterpret_cast<__m64 *>(f1 + 8), tail);
 }

@@ -44,9 +44,8 @@ constexpr double kPio2_1 = 0x1.921fb54400000p+0;
 constexpr double kPio2_2 = 0x1.0b4611a600000p-34;
 constexpr double kPio2_3 = 0x1.3198a2e000000p-69;
 constexpr double kPio2_4 = 0x1.b839a252049c1p-104;
-// Up to where the short polynomials serve, and where sin x = x once rounded.
+// Up to where the short polynomials serve.
 constexpr double kShortLimit = 0x1p-4;
-constexpr double kTiny = 0x1p-27;
 
 // Taylor coefficients (-1)^k / (2k+1)! and (-1)^k / (2k)!, correctly rounded.
 // On |r| <= pi/4 the first omitted terms are below 2^-62 of the result; on
@@ -99,14 +98,14 @@ inline L sin_full(L x, L y) noexcept
     return x + tail;
 }
 
-// sin x for |x| <= 1/16, not reduced; keeps the sign of a zero.
+// sin x for |x| <= 1/16, not reduced. Adding +0 makes the factor of x a
+// positive zero where x^2 is 0, so that a zero keeps its sign.
 template <class L>
-inline L sin_short(L x, L ax) noexcept
+inline L sin_short(L x) noexcept
 {
     const L z = x * x;
     const L p = L(kS5) + z * (L(kS7) + z * L(kS9));
-    const L s = x + x * z * (L(kS3) + z * p);
-    return select(less(ax, L(kTiny)), x, s); // x once rounded
+    return x + x * (z * (L(kS3) + z * p) + L(0.0));
 }
 
 // cos(x + y) for |x + y| <= pi/4, |y| tiny. x = xh + xl with xh of 26 bits,
@@ -130,17 +129,14 @@ inline L cos_full(L x, L y) noexcept
     return w + tail;
 }
 
-// cos x for |x| <= 1/16, not reduced. There the rounding of x^2 moves the
-// result by less than 2^-62.
+// cos x for |x| <= 1/16, not reduced: 1 - (x^2/2 - x^4 q), whose inner
+// roundings move the result by less than 2^-62.
 template <class L>
 inline L cos_short(L x) noexcept
 {
     const L z = x * x;
-    const L hz = L(0.5) * z;
-    const L w = L(1.0) - hz;
     const L q = L(kC4) + z * (L(kC6) + z * L(kC8));
-    const L tail = ((L(1.0) - w) - hz) + z * z * q;
-    return w + tail;
+    return L(1.0) - (L(0.5) * z - z * z * q);
 }
 
 // Lanes that the Cody-Waite reduction does not cover: exact reduction for
@@ -180,7 +176,7 @@ template <class L>
     const L ax = bit_and(x, L::bits(kAbsMask));
     const auto short_lanes = less_equal(ax, L(kShortLimit));
     if (all(short_lanes)) {
-        sin_out = sin_short(x, ax);
+        sin_out = sin_short(x);
         cos_out = cos_short(x);
         return;
     }
@@ -218,7 +214,7 @@ template <class L>
         c = bit_xor(cc, bit_and(int_shl(int_add(k, L::bits(1)), 62), sign));
     }
     if (any(short_lanes)) {
-        s = select(short_lanes, sin_short(x, ax), s);
+        s = select(short_lanes, sin_short(x), s);
         c = select(short_lanes, cos_short(x), c);
     }
     sin_out = s;
