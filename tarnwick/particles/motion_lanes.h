@@ -116,22 +116,24 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
                      float_lanes(zero, static_cast<float>(t * angular_acceleration->z))};
     const L tl(t);
 
-    // Two passes over chunks of batches: the angles' sines and cosines, then
-    // the rest. Shorter loop bodies let the processor overlap more batches.
+    // Four passes over each chunk of batches: load, sines and cosines, the
+    // rest of the step, store. Short loop bodies of independent batches let
+    // the processor overlap them; one long body per batch runs into its
+    // dependency chains.
     constexpr int32_t kChunk = 8;
     RecordLanes<L> records[kChunk];
     TurnLanes<L> turns[kChunk];
     int32_t i = 0;
     while (count - i >= L::width) {
         int32_t n = 0;
-        for (; n < kChunk && count - i - n * L::width >= L::width; ++n) {
+        for (; n < kChunk && count - i - n * L::width >= L::width; ++n)
             load_records(pool + i + n * L::width, records[n]);
-            turn_angles(records[n], tl, turns[n]);
-        }
-        for (int32_t j = 0; j < n; ++j) {
+        for (int32_t j = 0; j < n; ++j)
+            turn_angles(records[j], tl, turns[j]);
+        for (int32_t j = 0; j < n; ++j)
             step_lanes(records[j], turns[j], tl, dv, dw);
+        for (int32_t j = 0; j < n; ++j)
             store_records(pool + i + j * L::width, records[j]);
-        }
         i += n * L::width;
     }
     if (i < count)
