@@ -105,6 +105,11 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
     if (count <= 0)
         return 0;
     const double t = dt;
+    // Copies, in case the host's vectors lie inside the pool: the tail must
+    // see the values of the start of the call, as the scalar step does.
+    const Vec3 a = *acceleration, aa = *angular_acceleration;
+    acceleration = &a;
+    angular_acceleration = &aa;
     // The increments of the scalar step, rounded to float once per call.
     const L zero(0.0);
     using F = typename L::Floats;

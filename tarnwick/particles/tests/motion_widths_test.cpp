@@ -102,6 +102,24 @@ TEST_P(AdvanceWidth, SameBytesAsScalar)
     }
 }
 
+// The acceleration vectors may lie inside the pool, in a record that the step
+// rewrites: every width reads them once, at the start, like the scalar path.
+TEST_P(AdvanceWidth, AccelerationInsideThePool)
+{
+    const tw_test::Width w = GetParam();
+    if (!tw_test::supported(w))
+        GTEST_SKIP() << w.name << " is not supported by this CPU";
+    const int n = 21;
+    std::vector<Particle> got = awkward_pool(5, n);
+    for (Particle &p : got)
+        p.velocity = {0.5f, -1.25f, 3.0f};
+    std::vector<Particle> want = got;
+    // The velocity of record 0 as acceleration, of the last as angular one.
+    w.advance(got.data(), n, &got[0].velocity, &got[n - 1].velocity, 0.1f);
+    tw::advance_particles(want.data(), n, &want[0].velocity, &want[n - 1].velocity, 0.1f);
+    EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size() * sizeof(Particle)));
+}
+
 // Ordinary records over a few frames on the export, forced to this width.
 TEST_P(AdvanceWidth, ExportFollowsSelectedLevel)
 {
