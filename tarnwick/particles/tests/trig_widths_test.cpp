@@ -104,6 +104,36 @@ double draw(Regime r, std::mt19937_64 &gen)
     return pick == 7 ? special(gen) : draw(static_cast<Regime>(pick % 6), gen);
 }
 
+// The scalar path's doubles are the same on every build: a digest of sin and
+// cos over one million angles, from the bits of the fully specified
+// mt19937_64, pinned to the value both builds (x86-64 Linux, i686 Windows)
+// compute. A build that contracts to FMA, keeps x87 precision or takes the
+// C library's functions changes it.
+TEST(SinCos, SameDoublesOnEveryBuild)
+{
+    std::mt19937_64 gen(1);
+    uint64_t digest = 0xcbf29ce484222325ULL; // FNV-1a
+    auto mix = [&digest](double v) {
+        uint64_t b = std::bit_cast<uint64_t>(v);
+        for (int i = 0; i < 8; ++i, b >>= 8)
+            digest = (digest ^ (b & 0xFF)) * 0x100000001b3ULL;
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        const uint64_t r = gen();
+        double x;
+        switch (i % 4) {
+        case 0: x = std::ldexp(static_cast<double>(r >> 11), -57); break; // [0, 1/16)
+        case 1: x = std::ldexp(static_cast<double>(r >> 11), -46); break; // [0, 128)
+        case 2: x = std::bit_cast<double>(r & 0x7FEFFFFFFFFFFFFFULL); break; // any finite
+        default: x = -std::ldexp(static_cast<double>(r >> 11), -24); break; // to -2^29
+        }
+        const tw::SinCos v = tw::sin_cos(x);
+        mix(v.sin);
+        mix(v.cos);
+    }
+    EXPECT_EQ(digest, 0x990ff02bd130d8f9ULL) << std::hex << digest;
+}
+
 class SinCosWidth : public ::testing::TestWithParam<tw_test::Width> {};
 
 TEST_P(SinCosWidth, SameDoublesAsScalarInEveryRegime)
