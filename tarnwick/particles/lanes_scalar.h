@@ -58,7 +58,12 @@ inline D1::Mask either_nan(D1 a, D1 b) noexcept { return {a.v != a.v || b.v != b
 inline D1::Mask operator|(D1::Mask a, D1::Mask b) noexcept { return {a.m || b.m}; }
 inline bool any(D1::Mask m) noexcept { return m.m; }
 inline bool all(D1::Mask m) noexcept { return m.m; }
-inline D1 select(D1::Mask m, D1 a, D1 b) noexcept { return m.m ? a : b; }
+// Without a branch: the quadrant of a reduced angle is not predictable.
+inline D1 select(D1::Mask m, D1 a, D1 b) noexcept
+{
+    const uint64_t all = 0 - static_cast<uint64_t>(m.m);
+    return D1::bits((bits_of(a) & all) | (bits_of(b) & ~all));
+}
 
 // Floats in the lanes: the particle step adds in single precision where that
 // gives the same bits as a double sum rounded to float (the sum of two floats
