@@ -2,8 +2,9 @@
 // float roundings of the scalar step (motion.cpp) in the same order, so every
 // width writes the same bits. Records that do not fill a batch go through the
 // scalar step. Each width's unit supplies load_records and store_records for
-// its lane type (the ten floats from position to age, as doubles) and then
-// instantiates advance_lanes.
+// its lane type (the floats from position to lifeSpan as doubles, velocity and
+// angular velocity also as floats; stored are the ten from position to age)
+// and then instantiates advance_lanes.
 #pragma once
 
 #include <cstdint>
