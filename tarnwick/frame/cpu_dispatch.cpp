@@ -9,6 +9,7 @@
 
 #include "mesh/vertex_blend.h"
 #include "particles/particle_system.h"
+#include "particles/simd_paths.h"
 
 namespace tw {
 namespace {
@@ -99,6 +100,9 @@ CpuLevel select_kernels(CpuLevel level) noexcept
     level = capped(level);
     KernelTable t = {advance_particles, color_particles, blend_vertex_arrays, level};
     // Wider paths are filled in here as they exist, level by level.
+    constexpr AdvanceFn advance[] = {advance_particles, advance_particles_sse2,
+                                     advance_particles_avx2, advance_particles_avx512};
+    t.advance_particles = advance[static_cast<int32_t>(level)];
     kernels = t;
     return level;
 }

@@ -48,6 +48,19 @@
    A C host on Windows links against the import library libtarnwick.dll.a (or
    loads the DLL with LoadLibrary/GetProcAddress); on Linux it links with
    -ltarnwick or uses dlopen/dlsym.
+
+   CPU paths and TARNWICK_CPU: some exports (VBPSysCalc first) have paths for
+   several instruction sets, chosen once when the library is loaded from what
+   the CPU and the operating system support. Every path gives the same bits;
+   only the speed differs. The environment variable TARNWICK_CPU, read once at
+   load, caps the choice:
+       scalar   no vector instructions beyond the build's baseline
+       sse2     2 doubles per instruction
+       avx2     4 doubles per instruction
+       avx512   8 doubles per instruction (AVX-512 F, DQ and VL)
+   A level above what the machine has runs the highest it has; an unset,
+   empty or unknown value is ignored. Set it before the library is loaded
+   (before the host's first call into it) to compare paths or to test one.
 */
 
 #ifndef TARNWICK_H
@@ -353,8 +366,9 @@ int32_t TW_CALL VBPSysCalc(Particle *pool, int32_t count,
      NaN age).
    Move and turn use the velocity and angular velocity from the start of the
    call. Sums and products run in double, each field is rounded to float when
-   stored. The sines and cosines are the library's own, within one ulp over
-   the whole double range and the same on every platform.
+   stored; a field whose result is NaN is stored as the quiet NaN 0x7FC00000.
+   The sines and cosines are the library's own, within one ulp over the whole
+   double range and the same on every platform and CPU path.
 
      Returns 0. count <= 0 reads and writes nothing. dt is not checked: 0
    leaves the records as they were, a negative dt runs the motion backwards.

@@ -6,10 +6,23 @@
 // soon as they are taken, sin b * cos a before it enters z', and every turn
 // coefficient but cos a * cos b before it multiplies a coordinate. The build
 // keeps gcc's SLP vectoriser off because it drops such roundings.
+//
+// Every NaN result is stored as kStoredNaN: when an operation meets two NaNs,
+// which one it passes on depends on the order of its operands, and that order
+// is the compiler's choice, different in each CPU path (motion_lanes.h).
 #include "particles/particle_system.h"
 #include "particles/trig.h"
 
 namespace tw {
+namespace {
+
+float stored(double v) noexcept
+{
+    const float f = static_cast<float>(v);
+    return f != f ? kStoredNaN : f;
+}
+
+} // namespace
 
 int32_t advance_particles(Particle *pool, int32_t count, const Vec3 *acceleration,
                           const Vec3 *angular_acceleration, float dt) noexcept
@@ -54,18 +67,18 @@ int32_t advance_particles(Particle *pool, int32_t count, const Vec3 *acceleratio
         const double yz = static_cast<float>(sbca * sg - sa * cg);
         const double zz = ca * cb;
 
-        p.position.x = static_cast<float>(x * xx + y * yx - z * zx);
-        p.position.y = static_cast<float>(x * xy + y * yy + z * zy);
-        p.position.z = static_cast<float>(x * xz + y * yz + z * zz);
+        p.position.x = stored(x * xx + y * yx - z * zx);
+        p.position.y = stored(x * xy + y * yy + z * zy);
+        p.position.z = stored(x * xz + y * yz + z * zz);
 
         // Accelerate, then age.
-        p.velocity.x = static_cast<float>(vx + dvx);
-        p.velocity.y = static_cast<float>(vy + dvy);
-        p.velocity.z = static_cast<float>(vz + dvz);
-        p.angularVelocity.x = static_cast<float>(wx + dwx);
-        p.angularVelocity.y = static_cast<float>(wy + dwy);
-        p.angularVelocity.z = static_cast<float>(wz + dwz);
-        p.age = static_cast<float>(p.age + t / p.lifeSpan);
+        p.velocity.x = stored(vx + dvx);
+        p.velocity.y = stored(vy + dvy);
+        p.velocity.z = stored(vz + dvz);
+        p.angularVelocity.x = stored(wx + dwx);
+        p.angularVelocity.y = stored(wy + dwy);
+        p.angularVelocity.z = stored(wz + dwz);
+        p.age = stored(p.age + t / p.lifeSpan);
     }
     return 0;
 }

@@ -1,9 +1,14 @@
-// Sine and cosine within one ulp over the whole double range (see trig.h).
-// |x| <= pi/4 goes straight to the polynomial kernels; larger angles are
-// reduced to r = x - q * pi/2 with |r| <= pi/4 by exact integer arithmetic on
-// the bits of 2/pi (Payne-Hanek), which keeps r accurate to about 2^-130
-// absolute even for the doubles closest to a multiple of pi/2.
+// Sine and cosine within one ulp over the whole double range (see trig.h):
+// the scalar width of sin_cos_lanes (trig_lanes.h), and the exact reduction
+// that every width uses for angles beyond the Cody-Waite range: r = x - q * pi/2
+// with |r| <= pi/4 by integer arithmetic on the bits of 2/pi (Payne-Hanek),
+// accurate to about 2^-130 absolute even for the doubles closest to a
+// multiple of pi/2.
 #include "particles/trig.h"
+
+#include "particles/lanes_scalar.h"
+#include "particles/simd_paths.h"
+#include "particles/trig_lanes.h"
 
 #include <bit>
 #include <cstdint>
@@ -28,29 +33,6 @@ constexpr uint64_t kTwoOverPi[] = {
 // pi/2 as a double-double (hi rounded to nearest, lo the rounded remainder).
 constexpr double kPio2Hi = 0x1.921fb54442d18p+0;
 constexpr double kPio2Lo = 0x1.1a62633145c07p-54;
-constexpr double kPio4 = 0x1.921fb54442d18p-1;
-
-// Taylor coefficients (-1)^k / (2k+1)! and (-1)^k / (2k)!, correctly rounded.
-// On |r| <= pi/4 the first omitted terms are below 2^-62 of the result.
-constexpr double kS3 = -0x1.5555555555555p-3;
-constexpr double kS5 = 0x1.1111111111111p-7;
-constexpr double kS7 = -0x1.a01a01a01a01ap-13;
-constexpr double kS9 = 0x1.71de3a556c734p-19;
-constexpr double kS11 = -0x1.ae64567f544e4p-26;
-constexpr double kS13 = 0x1.6124613a86d09p-33;
-constexpr double kS15 = -0x1.ae7f3e733b81fp-41;
-constexpr double kS17 = 0x1.952c77030ad4ap-49;
-constexpr double kS19 = -0x1.2f49b46814157p-57;
-
-constexpr double kC4 = 0x1.5555555555555p-5;
-constexpr double kC6 = -0x1.6c16c16c16c17p-10;
-constexpr double kC8 = 0x1.a01a01a01a01ap-16;
-constexpr double kC10 = -0x1.27e4fb7789f5cp-22;
-constexpr double kC12 = 0x1.1eed8eff8d898p-29;
-constexpr double kC14 = -0x1.93974a8c07c9dp-37;
-constexpr double kC16 = 0x1.ae7f3e733b81fp-45;
-constexpr double kC18 = -0x1.6827863b97d97p-53;
-
 struct Pair {
     double hi;
     double lo;
@@ -93,27 +75,6 @@ void mul64(uint64_t a, uint64_t b, uint64_t &high, uint64_t &low) noexcept
     high = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
     low = (mid << 32) | (p00 & 0xFFFFFFFFu);
 #endif
-}
-
-// sin(x + y) for |x + y| <= pi/4 (slightly more after reduction), |y| tiny.
-double sin_kernel(double x, double y) noexcept
-{
-    const double z = x * x;
-    const double p = kS5 + z * (kS7 + z * (kS9 + z * (kS11 + z * (kS13 + z * (kS15 + z * (kS17 + z * kS19))))));
-    const double tail = x * z * (kS3 + z * p) + y * (1.0 - 0.5 * z);
-    return x + tail;
-}
-
-// cos(x + y) for |x + y| <= pi/4, |y| tiny. 1 - x^2/2 is formed from the
-// exact square and its rounding error carried, so the result is rounded once.
-double cos_kernel(double x, double y) noexcept
-{
-    const Pair z = two_prod(x, x);
-    const double hz = 0.5 * z.hi;
-    const double w = 1.0 - hz;
-    const double q = kC4 + z.hi * (kC6 + z.hi * (kC8 + z.hi * (kC10 + z.hi * (kC12 + z.hi * (kC14 + z.hi * (kC16 + z.hi * kC18))))));
-    const double tail = ((1.0 - w) - hz) + (z.hi * z.hi * q - (0.5 * z.lo + x * y));
-    return w + tail;
 }
 
 // Reduces finite |x| > pi/4: returns the quadrant q (0..3) and r = hi + lo
@@ -191,32 +152,33 @@ unsigned reduce(double x, Pair &r) noexcept
 
 } // namespace
 
-SinCos sin_cos(double x) noexcept
+unsigned reduce_exact(double x, double &hi, double &lo) noexcept
 {
-    const double ax = x < 0 ? -x : x;
-    if (ax <= kPio4) {
-        if (ax < 0x1p-27) // sin x = x and cos x = 1 once rounded
-            return {x, 1.0};
-        return {sin_kernel(x, 0.0), cos_kernel(x, 0.0)};
-    }
-    if (!(ax <= 0x1.fffffffffffffp+1023)) { // infinity or NaN
-        const double nan = x - x;
-        return {nan, nan};
-    }
     Pair r;
     unsigned q = reduce(x, r);
     if (x < 0) { // -x = (4 - q) * pi/2 - r
         q = (4 - q) & 3;
         r = {-r.hi, -r.lo};
     }
-    const double s = sin_kernel(r.hi, r.lo);
-    const double c = cos_kernel(r.hi, r.lo);
-    switch (q) {
-    case 0: return {s, c};
-    case 1: return {c, -s};
-    case 2: return {-s, -c};
-    default: return {-c, s};
-    }
+    hi = r.hi;
+    lo = r.lo;
+    return q;
+}
+
+SinCos sin_cos(double x) noexcept
+{
+    lanes::D1 s, c;
+    sin_cos_lanes(lanes::D1(x), s, c);
+    return {s.v, c.v};
+}
+
+} // namespace tw
+
+namespace tw {
+
+void sin_cos_array_scalar(const double *x, double *sin_out, double *cos_out, int32_t n) noexcept
+{
+    sin_cos_array_lanes<lanes::D1>(x, sin_out, cos_out, n);
 }
 
 } // namespace tw

@@ -8,7 +8,9 @@
 // the double nearest a multiple of pi/2 (0x1.6ac5b262ca1ffp+849). sin_cos below is within one ulp of the
 // true value over the whole double range (tested against 80-bit and stored
 // high-precision values), gives the same results on every build, and shares
-// one argument reduction between the sine and the cosine.
+// one argument reduction between the sine and the cosine. It is written once
+// over lane types (trig_lanes.h); the 2-, 4- and 8-lane paths (simd_paths.h)
+// give the same doubles as this scalar one.
 #pragma once
 
 namespace tw {

@@ -49,7 +49,7 @@ struct Args {
 
 // Host memory that the calls below work on, rebuilt for every call.
 struct Scratch {
-    Particle pool[2]{};
+    Particle pool[8]{}; // 8: VBPSysCalc fills a batch of its widest path
     Vec3 zero{}, one{1, 1, 1};
     ColorKey keys[2] = {{{1, 0, 0, 1}, 0.0f}, {{0, 0, 1, 1}, 1.0f}};
     float colors[8]{};
@@ -154,14 +154,17 @@ std::vector<Call> calls()
          }},
         {"VBPSysCalc", 24, 20, false,
          [](Scratch &s) {
-             s.pool[0] = Particle{{1, 2, 3}, {1, 1, 1}, {0, 0, 0}, 0.0f, 4.0f, 1};
-             return Args().ptr(s.pool).i32(1).ptr(&s.one).ptr(&s.zero).f32(0.5f);
+             for (Particle &p : s.pool)
+                 p = Particle{{1, 2, 3}, {1, 1, 1}, {0, 0, 0}, 0.0f, 4.0f, 1};
+             return Args().ptr(s.pool).i32(8).ptr(&s.one).ptr(&s.zero).f32(0.5f);
          },
          [](Scratch &s, uint32_t eax, double) {
              EXPECT_EQ(eax, 0u);
-             EXPECT_EQ(s.pool[0].position.x, 1.5f);
-             EXPECT_EQ(s.pool[0].velocity.z, 1.5f);
-             EXPECT_EQ(s.pool[0].age, 0.125f);
+             for (const Particle &p : s.pool) {
+                 EXPECT_EQ(p.position.x, 1.5f);
+                 EXPECT_EQ(p.velocity.z, 1.5f);
+                 EXPECT_EQ(p.age, 0.125f);
+             }
          }},
         {"VBPSysRem", 22, 8, false,
          [](Scratch &s) {

@@ -1,0 +1,150 @@
+// VBPSysCalc over a lane type: one lane per record, with the operations and
+// float roundings of the scalar step (motion.cpp) in the same order, so every
+// width writes the same bits. Records that do not fill a batch go through the
+// scalar step. Each width's unit supplies load_records and store_records for
+// its lane type (the floats from position to lifeSpan as doubles, velocity and
+// angular velocity also as floats; stored are the ten from position to age)
+// and then instantiates advance_lanes.
+#pragma once
+
+#include <cstdint>
+
+#include "particles/particle_system.h"
+#include "particles/trig_lanes.h"
+
+namespace tw {
+
+// A batch of records: the fields as doubles, and velocity and angular
+// velocity also as the floats they are stored as (the step's sums of floats
+// are done in single precision, see F1 in lanes_scalar.h).
+template <class L>
+struct RecordLanes {
+    using F = typename L::Floats;
+    L px, py, pz, vx, vy, vz, wx, wy, wz, age, life;
+    F fv[3], fw[3];
+};
+
+template <class L>
+struct TurnLanes {
+    L sa, ca, sb, cb, sg, cg;
+};
+
+template <class L>
+inline void turn_angles(const RecordLanes<L> &r, L t, TurnLanes<L> &a) noexcept
+{
+    sin_cos_lanes(t * r.wx, a.sa, a.ca);
+    sin_cos_lanes(t * r.wy, a.sb, a.cb);
+    sin_cos_lanes(t * r.wz, a.sg, a.cg);
+}
+
+template <class L>
+inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const typename L::Floats dv[3],
+                       const typename L::Floats dw[3]) noexcept
+{
+    using lanes::round_float;
+
+    // Move with the velocity of the start of the step.
+    const L x = round_float(r.px + t * r.vx);
+    const L y = round_float(r.py + t * r.vy);
+    const L z = round_float(r.pz + t * r.vz);
+
+    // Turn: the row vector (x, y, z) times Rz(g) Ry(b) Rx(a).
+    const L sa = a.sa, ca = a.ca, sb = a.sb;
+    // A product of two floats is exact in double, so rounding it to float is
+    // the single-precision product.
+    const auto cbf = to_float(a.cb), sgf = to_float(a.sg), cgf = to_float(a.cg);
+    const L cb = to_double(cbf);
+    const L sg = to_double(sgf);
+    const L cg = to_double(cgf);
+    const L sbca = round_float(sb * ca);
+
+    const L xx = to_double(cbf * cgf);
+    const L yx = to_double(cbf * sgf);
+    const L zx = round_float(sb);
+    const L xy = round_float(sa * sb * cg - ca * sg);
+    const L yy = round_float(sa * sb * sg + ca * cg);
+    const L zy = round_float(sa * cb);
+    const L xz = round_float(sbca * cg + sa * sg);
+    const L yz = round_float(sbca * sg - sa * cg);
+    const L zz = ca * cb;
+
+    // Stored values are rounded by store_records. A NaN is stored as the
+    // quiet NaN of particle_system.h: which NaN an operation passes on when
+    // it meets two depends on the order of its operands, which compilers
+    // choose differently for each width.
+    r.px = x * xx + y * yx - z * zx;
+    r.py = x * xy + y * yy + z * zy;
+    r.pz = x * xz + y * yz + z * zz;
+
+    // Accelerate, then age.
+    for (int k = 0; k < 3; ++k) {
+        r.fv[k] = r.fv[k] + dv[k];
+        r.fw[k] = r.fw[k] + dw[k];
+    }
+    r.age = r.age + t / r.life;
+
+    const auto nan = either_nan(r.px, r.py) | either_nan(r.pz, r.age);
+    if (any(nan)) {
+        L *fields[] = {&r.px, &r.py, &r.pz, &r.age};
+        for (L *f : fields)
+            *f = select(is_nan(*f), L(static_cast<double>(kStoredNaN)), *f);
+    }
+    const auto fnan = either_nan(r.fv[0], r.fv[1]) | either_nan(r.fv[2], r.fw[0]) | either_nan(r.fw[1], r.fw[2]);
+    if (any(fnan)) {
+        const auto stored_nan = float_lanes(L(0.0), kStoredNaN);
+        for (int k = 0; k < 3; ++k) {
+            r.fv[k] = select(is_nan(r.fv[k]), stored_nan, r.fv[k]);
+            r.fw[k] = select(is_nan(r.fw[k]), stored_nan, r.fw[k]);
+        }
+    }
+}
+
+template <class L>
+int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
+                      const Vec3 *angular_acceleration, float dt) noexcept
+{
+    if (count <= 0)
+        return 0;
+    const double t = dt;
+    // Copies, in case the host's vectors lie inside the pool: the tail must
+    // see the values of the start of the call, as the scalar step does.
+    const Vec3 a = *acceleration, aa = *angular_acceleration;
+    acceleration = &a;
+    angular_acceleration = &aa;
+    // The increments of the scalar step, rounded to float once per call.
+    const L zero(0.0);
+    using F = typename L::Floats;
+    const F dv[3] = {float_lanes(zero, static_cast<float>(t * acceleration->x)),
+                     float_lanes(zero, static_cast<float>(t * acceleration->y)),
+                     float_lanes(zero, static_cast<float>(t * acceleration->z))};
+    const F dw[3] = {float_lanes(zero, static_cast<float>(t * angular_acceleration->x)),
+                     float_lanes(zero, static_cast<float>(t * angular_acceleration->y)),
+                     float_lanes(zero, static_cast<float>(t * angular_acceleration->z))};
+    const L tl(t);
+
+    // Four passes over each chunk of batches: load, sines and cosines, the
+    // rest of the step, store. Short loop bodies of independent batches let
+    // the processor overlap them; one long body per batch runs into its
+    // dependency chains.
+    constexpr int32_t kChunk = 8;
+    RecordLanes<L> records[kChunk];
+    TurnLanes<L> turns[kChunk];
+    int32_t i = 0;
+    while (count - i >= L::width) {
+        int32_t n = 0;
+        for (; n < kChunk && count - i - n * L::width >= L::width; ++n)
+            load_records(pool + i + n * L::width, records[n]);
+        for (int32_t j = 0; j < n; ++j)
+            turn_angles(records[j], tl, turns[j]);
+        for (int32_t j = 0; j < n; ++j)
+            step_lanes(records[j], turns[j], tl, dv, dw);
+        for (int32_t j = 0; j < n; ++j)
+            store_records(pool + i + j * L::width, records[j]);
+        i += n * L::width;
+    }
+    if (i < count)
+        advance_particles(pool + i, count - i, acceleration, angular_acceleration, dt);
+    return 0;
+}
+
+} // namespace tw

@@ -1,0 +1,255 @@
+// sin_cos over a lane type (lanes_scalar.h and its wide siblings): the one
+// definition of the library's sine and cosine. Every width runs the same
+// operations in the same order on each lane, without fused multiply-add and
+// with sign changes as bit operations, so a lane's result depends on its own
+// angle only and is the same on every width and build.
+//
+// Per lane, by |x|:
+//   |x| <= pi/4: no reduction;
+//   pi/4 < |x| < 2^19: Cody-Waite reduction by pi/2 in four parts;
+//   larger, infinite or NaN: the exact reduction of trig.cpp, lane by lane.
+// Angles with |x| <= 1/16 go through short polynomials, all others through
+// the full ones on the reduced angle r (a double-double, |r| <= pi/4),
+// evaluated in Estrin's order, whose short dependency chains keep the wide
+// units busy. A batch whose lanes all lie within 1/16 or within pi/4 skips
+// the branches it does not need.
+//
+// Include this header only from translation units that define nothing else
+// with external linkage that other units might share: each width is built
+// with its own instruction set.
+#pragma once
+
+#include <cstdint>
+
+namespace tw {
+
+// Reduces finite x with |x| > pi/4: r = hi + lo with |r| <= pi/4 and
+// x = q * pi/2 + r (mod 2 pi); returns q (0..3). Exact to about 2^-130
+// absolute for every double (trig.cpp).
+unsigned reduce_exact(double x, double &hi, double &lo) noexcept;
+
+namespace trig_detail {
+
+constexpr double kPio4 = 0x1.921fb54442d18p-1;
+constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+// Below this |x| the Cody-Waite reduction applies: q < 2^19 keeps every
+// q * kPio2_n exact.
+constexpr double kCodyWaiteLimit = 0x1p19;
+// Adding 1.5 * 2^52 rounds a double below 2^51 to an integer, left in the
+// low bits of the sum's pattern (two's complement modulo 2^51).
+constexpr double kRoundMagic = 0x1.8p52;
+// pi/2 = kPio2_1 + kPio2_2 + kPio2_3 + kPio2_4 to about 2^-157: the first
+// three hold 33 bits each, the last is the rounded remainder (mpmath, 600 bits).
+constexpr double kPio2_1 = 0x1.921fb54400000p+0;
+constexpr double kPio2_2 = 0x1.0b4611a600000p-34;
+constexpr double kPio2_3 = 0x1.3198a2e000000p-69;
+constexpr double kPio2_4 = 0x1.b839a252049c1p-104;
+// Up to where the short polynomials serve.
+constexpr double kShortLimit = 0x1p-4;
+
+// Taylor coefficients (-1)^k / (2k+1)! and (-1)^k / (2k)!, correctly rounded.
+// On |r| <= pi/4 the first omitted terms are below 2^-62 of the result; on
+// |r| <= 1/16 the terms from x^11 and x^10 on are below 2^-61.
+constexpr double kS3 = -0x1.5555555555555p-3;
+constexpr double kS5 = 0x1.1111111111111p-7;
+constexpr double kS7 = -0x1.a01a01a01a01ap-13;
+constexpr double kS9 = 0x1.71de3a556c734p-19;
+constexpr double kS11 = -0x1.ae64567f544e4p-26;
+constexpr double kS13 = 0x1.6124613a86d09p-33;
+constexpr double kS15 = -0x1.ae7f3e733b81fp-41;
+constexpr double kS17 = 0x1.952c77030ad4ap-49;
+constexpr double kS19 = -0x1.2f49b46814157p-57;
+
+constexpr double kC4 = 0x1.5555555555555p-5;
+constexpr double kC6 = -0x1.6c16c16c16c17p-10;
+constexpr double kC8 = 0x1.a01a01a01a01ap-16;
+constexpr double kC10 = -0x1.27e4fb7789f5cp-22;
+constexpr double kC12 = 0x1.1eed8eff8d898p-29;
+constexpr double kC14 = -0x1.93974a8c07c9dp-37;
+constexpr double kC16 = 0x1.ae7f3e733b81fp-45;
+constexpr double kC18 = -0x1.6827863b97d97p-53;
+
+constexpr uint64_t kSignBit = 0x8000000000000000ULL;
+constexpr uint64_t kAbsMask = 0x7FFFFFFFFFFFFFFFULL;
+// Keeps the leading 26 bits of a significand, so that its square is exact.
+constexpr uint64_t kHalfMask = 0xFFFFFFFFF8000000ULL;
+
+// s + err = a + b exactly (Knuth's two-sum; no ordering of |a|, |b| needed).
+template <class L>
+inline L two_sum(L a, L b, L &err) noexcept
+{
+    const L s = a + b;
+    const L bb = s - a;
+    err = (a - (s - bb)) + (b - bb);
+    return s;
+}
+
+// sin(x + y) for |x + y| <= pi/4 (a little more after reduction), |y| tiny.
+template <class L>
+inline L sin_full(L x, L y) noexcept
+{
+    const L z = x * x;
+    const L z2 = z * z;
+    const L z4 = z2 * z2;
+    const L p01 = (L(kS5) + z * L(kS7)) + z2 * (L(kS9) + z * L(kS11));
+    const L p23 = (L(kS13) + z * L(kS15)) + z2 * (L(kS17) + z * L(kS19));
+    const L p = p01 + z4 * p23;
+    const L tail = x * z * (L(kS3) + z * p) + y * (L(1.0) - L(0.5) * z);
+    return x + tail;
+}
+
+// sin x for |x| <= 1/16, not reduced. Adding +0 makes the factor of x a
+// positive zero where x^2 is 0, so that a zero keeps its sign.
+template <class L>
+inline L sin_short(L x) noexcept
+{
+    const L z = x * x;
+    const L p = L(kS5) + z * (L(kS7) + z * L(kS9));
+    return x + x * (z * (L(kS3) + z * p) + L(0.0));
+}
+
+// cos(x + y) for |x + y| <= pi/4, |y| tiny. x = xh + xl with xh of 26 bits,
+// so 1 - xh^2/2 is formed from an exact square, the rest of x^2/2 joins the
+// tail and the result is rounded once.
+template <class L>
+inline L cos_full(L x, L y) noexcept
+{
+    const L z = x * x;
+    const L xh = bit_and(x, L::bits(kHalfMask));
+    const L xl = x - xh;
+    const L hz = L(0.5) * (xh * xh);
+    const L zl = xl * (xh + x); // x^2 - xh^2
+    const L w = L(1.0) - hz;
+    const L z2 = z * z;
+    const L z4 = z2 * z2;
+    const L q01 = (L(kC4) + z * L(kC6)) + z2 * (L(kC8) + z * L(kC10));
+    const L q23 = (L(kC12) + z * L(kC14)) + z2 * (L(kC16) + z * L(kC18));
+    const L q = q01 + z4 * q23;
+    const L tail = ((L(1.0) - w) - hz) + (z2 * q - (L(0.5) * zl + x * y));
+    return w + tail;
+}
+
+// cos x for |x| <= 1/16, not reduced: 1 - (x^2/2 - x^4 q), whose inner
+// roundings move the result by less than 2^-62.
+template <class L>
+inline L cos_short(L x) noexcept
+{
+    const L z = x * x;
+    const L q = L(kC4) + z * (L(kC6) + z * L(kC8));
+    return L(1.0) - (L(0.5) * z - z * z * q);
+}
+
+// Lanes that the Cody-Waite reduction does not cover: exact reduction for
+// finite ones, NaN (x - x) with quadrant 0 for the rest.
+template <class L>
+void reduce_lanes(L x, L &hi, L &lo, L &k) noexcept
+{
+    double xs[L::width], hs[L::width], ls[L::width], ks[L::width];
+    x.store(xs);
+    hi.store(hs);
+    lo.store(ls);
+    k.store(ks);
+    for (int i = 0; i < L::width; ++i) {
+        const double ax = xs[i] < 0 ? -xs[i] : xs[i];
+        if (ax < kCodyWaiteLimit)
+            continue;
+        if (ax <= 0x1.fffffffffffffp+1023) {
+            ks[i] = kRoundMagic + reduce_exact(xs[i], hs[i], ls[i]);
+        } else {
+            hs[i] = xs[i] - xs[i];
+            ls[i] = 0.0;
+            ks[i] = kRoundMagic;
+        }
+    }
+    hi = L::load(hs);
+    lo = L::load(ls);
+    k = L::load(ks);
+}
+
+} // namespace trig_detail
+
+// Sine and cosine of every lane of x (radians); NaN and infinities give NaN.
+template <class L>
+[[gnu::always_inline]] inline void sin_cos_lanes(L x, L &sin_out, L &cos_out) noexcept
+{
+    using namespace trig_detail;
+    const L ax = bit_and(x, L::bits(kAbsMask));
+    const auto short_lanes = less_equal(ax, L(kShortLimit));
+    if (all(short_lanes)) {
+        sin_out = sin_short(x);
+        cos_out = cos_short(x);
+        return;
+    }
+
+    // r = hi + lo, and k whose pattern holds the quadrant in its low bits.
+    const auto near = less_equal(ax, L(kPio4));
+    L hi = x, lo = L(0.0), k = L(kRoundMagic);
+    const bool reduced = !all(near);
+    if (reduced) {
+        const L kk = x * L(kTwoOverPi) + L(kRoundMagic);
+        const L q = kk - L(kRoundMagic);
+        const L t = x - q * L(kPio2_1); // exact
+        L e1, e2;
+        const L h1 = two_sum(t, q * L(-kPio2_2), e1);
+        const L h2 = two_sum(h1, q * L(-kPio2_3), e2);
+        const L rest = (e1 + e2) + q * L(-kPio2_4);
+        const L rh = h2 + rest;
+        const L rl = (h2 - rh) + rest;
+        hi = select(near, x, rh);
+        lo = select(near, L(0.0), rl);
+        k = select(near, L(kRoundMagic), kk);
+        if (!all(less(ax, L(kCodyWaiteLimit)))) // also NaN
+            reduce_lanes(x, hi, lo, k);
+    }
+
+    L s = sin_full(hi, lo);
+    L c = cos_full(hi, lo);
+    if (reduced) {
+        // Quadrant q: (sin, cos) = (s, c), (c, -s), (-s, -c), (-c, s).
+        const auto odd = low_bit(k);
+        const L sign = L::bits(kSignBit);
+        const L ss = select(odd, c, s);
+        const L cc = select(odd, s, c);
+        s = bit_xor(ss, bit_and(int_shl(k, 62), sign));
+        c = bit_xor(cc, bit_and(int_shl(int_add(k, L::bits(1)), 62), sign));
+    }
+    if (any(short_lanes)) {
+        s = select(short_lanes, sin_short(x), s);
+        c = select(short_lanes, cos_short(x), c);
+    }
+    sin_out = s;
+    cos_out = c;
+}
+
+} // namespace tw
+
+namespace tw {
+
+// sin_cos of x[0..n) on lane type L; a tail shorter than the width goes as
+// one batch padded with zeros.
+template <class L>
+void sin_cos_array_lanes(const double *x, double *sin_out, double *cos_out, int32_t n) noexcept
+{
+    int32_t i = 0;
+    for (; n - i >= L::width; i += L::width) {
+        L s, c;
+        sin_cos_lanes(L::load(x + i), s, c);
+        s.store(sin_out + i);
+        c.store(cos_out + i);
+    }
+    if (i < n) {
+        double xs[L::width] = {}, ss[L::width], cs[L::width];
+        for (int32_t j = i; j < n; ++j)
+            xs[j - i] = x[j];
+        L s, c;
+        sin_cos_lanes(L::load(xs), s, c);
+        s.store(ss);
+        c.store(cs);
+        for (int32_t j = i; j < n; ++j) {
+            sin_out[j] = ss[j - i];
+            cos_out[j] = cs[j - i];
+        }
+    }
+}
+
+} // namespace tw
