@@ -62,6 +62,15 @@ def compress_seeds():
     for pick, level in ((0, "default"), (1, "stored"), (2, "fastest"), (10, "best")):
         seeds["level_" + level] = u8(pick) + u8(5) + u16(0) + u8(1) + TEXT
     seeds["incompressible_at_bound"] = u8(7) + u8(5) + u16(0) + u8(1) + bytes((i * 167 + 13) % 251 for i in range(600))
+    # Two letters in an irregular order: long hash chains, where the levels'
+    # search depths give different streams.
+    state, two_letters = 1, bytearray()
+    for _ in range(3000):
+        state = (state * 1103515245 + 12345) % 2**31
+        two_letters.append(b"ab"[state >> 30])
+    two_letters = bytes(two_letters)
+    seeds["two_letters_level_7"] = u8(8) + u8(5) + u16(0) + u8(1) + two_letters
+    seeds["two_letters_level_8"] = u8(9) + u8(5) + u16(0) + u8(1) + two_letters
     seeds["below_bound"] = u8(7) + u8(3) + u16(40) + u8(1) + TEXT
     seeds["above_bound"] = u8(3) + u8(4) + u16(9) + u8(1) + TEXT
     seeds["empty_source"] = u8(0) + u8(5) + u16(0) + u8(1)
