@@ -95,6 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // cut short, bad data, or a preset dictionary. Memory is not short here.
     TW_CHECK(rc == 0 || rc == -5 || rc == -3 || rc == 2);
 
+    // What the two header bytes (RFC 1950) decide before any data: fewer
+    // than two bytes are a stream cut short; a failed check, a method other
+    // than deflate or a window above 32 KiB are bad data; a preset
+    // dictionary (its id complete) cannot be supplied.
+    const uint8_t *z = source.data();
+    if (source_size < 2) {
+        TW_CHECK(rc == -5);
+    } else if ((z[0] * 256 + z[1]) % 31 != 0 || (z[0] & 0x0f) != 8 || (z[0] >> 4) > 7) {
+        TW_CHECK(rc == -3);
+    } else if (z[1] & 0x20) {
+        TW_CHECK(rc == (source_size >= 6 ? 2 : -5));
+    }
+
     const Reference ref = reference_inflate(source.data(), source_size, room);
     if (rc == 0) {
         TW_CHECK(length >= 0 && length <= capacity);
