@@ -165,13 +165,23 @@ void fuzz_calc(Input &in, int32_t count)
     auto acceleration = std::make_unique<Vec3>(in.take<Vec3>());
     auto angular = std::make_unique<Vec3>(in.take<Vec3>());
     const float dt = in.u8() % 2 ? in.f32() : static_cast<float>(in.u8()) / 64.0f;
+    // The increments are taken once per call, so an acceleration that a host
+    // keeps inside the pool acts with its value at the start of the call.
+    const Vec3 *acceleration_arg = acceleration.get();
+    const uint8_t inside = in.u8();
+    if (inside >= 224 && count > 0) {
+        const uint8_t *record = reinterpret_cast<const uint8_t *>(pool.data() + inside % count);
+        acceleration_arg = reinterpret_cast<const Vec3 *>(record + 4u * (in.u8() % 10u));
+    }
+    const Vec3 acceleration_at_start = *acceleration_arg;
 
     std::vector<Particle> expected(pool.data(), pool.data() + pool.size);
     if (count > 0)
-        tw_test::reference_advance(expected.data(), count, *acceleration, *angular, dt, tw_test::library_trig());
+        tw_test::reference_advance(expected.data(), count, acceleration_at_start, *angular, dt,
+                                   tw_test::library_trig());
     const Vec3 acceleration_before = *acceleration, angular_before = *angular;
 
-    TW_CHECK(VBPSysCalc(pool.data(), count, acceleration.get(), angular.get(), dt) == 0);
+    TW_CHECK(VBPSysCalc(pool.data(), count, acceleration_arg, angular.get(), dt) == 0);
     TW_CHECK(same_particles(pool.data(), expected.data(), pool.size));
     TW_CHECK(tw_fuzz::same_bytes(acceleration.get(), &acceleration_before, sizeof(Vec3)));
     TW_CHECK(tw_fuzz::same_bytes(angular.get(), &angular_before, sizeof(Vec3)));

@@ -118,6 +118,7 @@ def particle_seeds():
     return {
         "spawn": u8(0) + u8(0) + count(6) + u8(1) + b"".join(struct.pack("<12i", *([0] * 11 + [i % 3 - 1])) for i in range(6)) + spawn_args,
         "calc": u8(1) + u8(3) + count(4) + tame_pool(4) + struct.pack("<6f", 0, -9.8, 0, 0.1, 0.2, 0.3) + u8(0) + u8(2),
+        "calc_acceleration_in_pool": u8(1) + u8(0) + count(4) + tame_pool(4) + struct.pack("<6f", 0, -9.8, 0, 0.1, 0.2, 0.3) + u8(0) + u8(2) + u8(224) + u8(3),
         "rem": u8(2) + u8(0) + count(5) + tame_pool(5),
         "color": u8(3) + u8(1) + count(4) + keys + tame_pool(4),
         "color_key_count_int_min": u8(3) + u8(0) + count(2) + u8(1) + u8(0) + u8(1) + b"\0" * 40 + tame_pool(2),
