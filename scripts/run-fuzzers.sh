@@ -10,6 +10,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-${FUZZ_SECONDS:-30}}"
 
+python3 tarnwick/tests/fuzz/make_seeds.py --check # the seeds are what the script writes
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 4
 
