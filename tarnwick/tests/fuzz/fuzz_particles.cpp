@@ -44,12 +44,14 @@ struct Pool {
 Pool make_pool(Input &in, int32_t count)
 {
     Pool pool;
-    if (count > 0)
+    if (count > 0) {
         pool.size = static_cast<size_t>(count);
-    else
-        pool.size = in.u8() % 3; // 2 stands for a null pool
-    if (pool.size == 2 && count <= 0)
-        return Pool{};
+    } else {
+        const uint8_t pick = in.u8() % 3; // 0 or 1 records, or a null pool
+        if (pick == 2)
+            return pool;
+        pool.size = pick;
+    }
     pool.records = array_of<Particle>(pool.size);
     const bool tame = in.u8() % 2 == 0;
     for (size_t i = 0; i < pool.size; ++i) {
