@@ -2,7 +2,9 @@
 # Runs every test suite: native (with the glimvane GUI tests on Qt's
 # offscreen platform), asan (AddressSanitizer, UBSan, LeakSanitizer) and
 # win32 (the Windows DLL and its tests under Wine), win64 (the 64-bit Windows
-# DLL and its tests under Wine's 64-bit loader).
+# DLL and its tests under Wine's 64-bit loader); then tsan (the stateless
+# exports from 16 threads under ThreadSanitizer) and fuzz (every fuzz target
+# for 30 seconds, all at once: scripts/run-fuzzers.sh).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -19,8 +21,22 @@ for preset in native asan win32 win64; do
   fi
 done
 
+echo "=== tsan ==="
+if cmake --preset tsan && cmake --build --preset tsan && ctest --preset tsan; then
+  :
+else
+  failed="$failed tsan"
+fi
+
+echo "=== fuzz ==="
+if sh scripts/run-fuzzers.sh; then
+  :
+else
+  failed="$failed fuzz"
+fi
+
 if [ -n "$failed" ]; then
   echo "FAILED suites:$failed" >&2
   exit 1
 fi
-echo "All suites passed: native, asan, win32, win64."
+echo "All suites passed: native, asan, win32, win64, tsan, fuzz."

@@ -1,0 +1,123 @@
+// VBdecompress on arbitrary bytes at arbitrary capacities, checked against
+// the header's results and against libdeflate, an independent reader of the
+// zlib format.
+//
+// Input: one byte picks how the capacity and source length are given, two
+// bytes a capacity, then the source bytes.
+#include <libdeflate.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "tarnwick.h"
+
+using tw_fuzz::GuardedBytes;
+using tw_fuzz::Input;
+
+namespace {
+
+struct Reference {
+    bool ok;                    // a complete stream whose output fits
+    std::vector<uint8_t> bytes; // its output
+};
+
+Reference reference_inflate(const uint8_t *source, size_t length, size_t capacity)
+{
+    static libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    std::vector<uint8_t> out(capacity);
+    size_t in_used = 0, out_used = 0;
+    const libdeflate_result r = libdeflate_zlib_decompress_ex(d, source, length, out.data(), capacity,
+                                                              &in_used, &out_used);
+    if (r != LIBDEFLATE_SUCCESS)
+        return {false, {}};
+    out.resize(out_used);
+    return {true, out};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Input in(data, size);
+    const uint8_t mode = in.u8();
+    int32_t capacity = in.take<uint16_t>();
+    const size_t source_size = in.left();
+
+    // The source in a guarded buffer of its exact size, so a read past its
+    // length faults even inside zlib.
+    GuardedBytes source(source_size);
+    in.bytes(source.data(), source_size);
+    const std::vector<uint8_t> source_before(source.data(), source.data() + source_size);
+    int32_t source_length = static_cast<int32_t>(source_size);
+
+    bool null_destination = false;
+    switch (mode % 8) {
+    case 0: // a null destination with capacity 0, as a host passes an empty array
+        capacity = 0;
+        null_destination = true;
+        break;
+    case 1: // a negative capacity: refused before zlib runs
+        capacity = mode & 0x80 ? std::numeric_limits<int32_t>::min() : -1 - (capacity & 0xff);
+        break;
+    case 2: // a negative source length: refused too
+        source_length = mode & 0x80 ? std::numeric_limits<int32_t>::min() : -1;
+        break;
+    case 3: { // exactly the room the output needs
+        const Reference full = reference_inflate(source.data(), source_size, 1 << 20);
+        if (full.ok)
+            capacity = static_cast<int32_t>(full.bytes.size());
+        break;
+    }
+    default: break; // the capacity as given
+    }
+
+    const size_t room = capacity > 0 ? static_cast<size_t>(capacity) : 0;
+    GuardedBytes destination(room);
+    std::memset(destination.data(), 0xa5, room);
+    int32_t length = capacity;
+    const int32_t rc = VBdecompress(null_destination ? nullptr : destination.data(), &length,
+                                    source.data(), source_length);
+
+    TW_CHECK(tw_fuzz::same_bytes(source.data(), source_before.data(), source_size)); // source only read
+    if (rc != 0)
+        TW_CHECK(length == capacity); // unchanged on every failure
+
+    if (capacity < 0 || source_length < 0) {
+        TW_CHECK(rc == -2);
+        for (size_t i = 0; i < room; ++i)
+            TW_CHECK(destination.data()[i] == 0xa5);
+        return 0;
+    }
+
+    // With valid lengths: success, the output does not fit or the stream is
+    // cut short, bad data, or a preset dictionary. Memory is not short here.
+    TW_CHECK(rc == 0 || rc == -5 || rc == -3 || rc == 2);
+
+    // What the two header bytes (RFC 1950) decide before any data: fewer
+    // than two bytes are a stream cut short; a failed check, a method other
+    // than deflate or a window above 32 KiB are bad data; a preset
+    // dictionary (its id complete) cannot be supplied.
+    const uint8_t *z = source.data();
+    if (source_size < 2) {
+        TW_CHECK(rc == -5);
+    } else if ((z[0] * 256 + z[1]) % 31 != 0 || (z[0] & 0x0f) != 8 || (z[0] >> 4) > 7) {
+        TW_CHECK(rc == -3);
+    } else if (z[1] & 0x20) {
+        TW_CHECK(rc == (source_size >= 6 ? 2 : -5));
+    }
+
+    const Reference ref = reference_inflate(source.data(), source_size, room);
+    if (rc == 0) {
+        TW_CHECK(length >= 0 && length <= capacity);
+        TW_CHECK(ref.ok);
+        TW_CHECK(ref.bytes.size() == static_cast<size_t>(length));
+        TW_CHECK(length == 0 || tw_fuzz::same_bytes(destination.data(), ref.bytes.data(), ref.bytes.size()));
+    } else if (ref.ok) {
+        // A complete stream that fits is expanded, also into a null
+        // destination of capacity 0 when its output is empty.
+        tw_fuzz::fail(__FILE__, __LINE__, "a stream libdeflate expands within the capacity was refused");
+    }
+    return 0;
+}
