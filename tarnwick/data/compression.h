@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <zlib.h>
+
 namespace tw {
 
 // The arguments and results of VBcompress / VBdecompress (see tarnwick.h).
@@ -10,5 +12,21 @@ int32_t compress_buffer(void *destination, int32_t *destination_length,
                         const void *source, int32_t source_length, int32_t level) noexcept;
 int32_t decompress_buffer(void *destination, int32_t *destination_length,
                           const void *source, int32_t source_length) noexcept;
+
+// Where zlib takes its work areas from: null functions (as the exports pass)
+// mean zlib's own use of the C heap. Tests pass allocators that count or
+// fail, to see every area freed and to reach Z_MEM_ERROR.
+struct ZlibAllocator {
+    alloc_func alloc;
+    free_func free;
+    void *opaque;
+};
+
+int32_t compress_buffer_with(void *destination, int32_t *destination_length,
+                             const void *source, int32_t source_length, int32_t level,
+                             const ZlibAllocator &allocator) noexcept;
+int32_t decompress_buffer_with(void *destination, int32_t *destination_length,
+                               const void *source, int32_t source_length,
+                               const ZlibAllocator &allocator) noexcept;
 
 } // namespace tw
