@@ -1,8 +1,8 @@
 // Loading, unloading and loading again, as a host may do: the library works
 // after every reload, loads in different seconds seed the random source
-// differently (seen through the draws that spawning takes), and on Windows a
-// long run of load/unload cycles leaves every thread-local-storage index and
-// every byte of the C runtime heap as it found them.
+// differently (seen through the draws that spawning takes), and a long run of
+// load/unload cycles leaves every thread-local-storage slot and every byte of
+// the C runtime heap as it found them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +13,9 @@
 
 #if defined(_WIN32)
 #include <malloc.h>
+#else
+#include <malloc.h>
+#include <pthread.h>
 #endif
 
 #include "host_library.h"
@@ -69,11 +72,19 @@ TEST(LoadCycle, LoadsInDifferentSecondsSeedDifferently)
     EXPECT_NE(first_draws(lib), first);
 }
 
+// What a long-lived host can run out of if each load takes some for good:
+// thread-local-storage slots and the C runtime heap.
+struct HeapUse {
+    int64_t blocks = 0;
+    int64_t bytes = 0;
+    bool walked = false; // the whole heap was read
+};
+
 #if defined(_WIN32)
 
 // The number of TLS indexes that TlsAlloc can still hand out: all of them
 // are taken, counted and given back. Allocates nothing on any heap.
-int32_t free_tls_indexes()
+int32_t free_tls_slots()
 {
     static DWORD taken[4096];
     int32_t n = 0;
@@ -90,25 +101,49 @@ int32_t free_tls_indexes()
 
 // The blocks in use in the C runtime heap (msvcrt's, which the DLL and this
 // program share), walked with _heapwalk.
-struct HeapUse {
-    int64_t blocks = 0;
-    int64_t bytes = 0;
-    bool operator==(const HeapUse &) const = default;
-};
-
-HeapUse crt_heap_in_use()
+HeapUse heap_in_use()
 {
     HeapUse use;
     _HEAPINFO entry{};
     entry._pentry = nullptr;
-    while (_heapwalk(&entry) == _HEAPOK) {
+    int status;
+    while ((status = _heapwalk(&entry)) == _HEAPOK) {
         if (entry._useflag == _USEDENTRY) {
             ++use.blocks;
             use.bytes += static_cast<int64_t>(entry._size);
         }
     }
+    use.walked = status == _HEAPEND;
     return use;
 }
+
+#else
+
+// The number of pthread keys that can still be created, counted the same
+// way. (The shared C++ runtime stays loaded; this watches the library's own.)
+int32_t free_tls_slots()
+{
+    static pthread_key_t taken[4096];
+    int32_t n = 0;
+    while (n < 4096 && pthread_key_create(&taken[n], nullptr) == 0)
+        ++n;
+    for (int32_t i = 0; i < n; ++i)
+        pthread_key_delete(taken[i]);
+    return n;
+}
+
+// glibc's count of bytes in use. Under AddressSanitizer its own allocator
+// serves instead, and LeakSanitizer watches the heap.
+HeapUse heap_in_use()
+{
+    const struct mallinfo2 info = mallinfo2();
+    HeapUse use;
+    use.bytes = static_cast<int64_t>(info.uordblks); // glibc does not count blocks in use
+    use.walked = true;
+    return use;
+}
+
+#endif
 
 // One cycle as a plug-in host runs it: load, use the registry (which
 // allocates) and the compression wrappers (zlib's work areas), unload.
@@ -130,35 +165,45 @@ bool load_use_unload()
     return lib.unload() && used;
 }
 
-// The loader gives out TLS indexes and C runtime memory for good if the DLL
-// takes them at load and never returns them; a host that loads and unloads
-// a plug-in some thousand times then fails inside LoadLibrary. Each check
-// compares with the state after the first cycle, which may set up what the
-// process needs once (the thread's runtime data, the loader's caches).
-TEST(LoadCycle, ThousandsOfCyclesKeepTlsIndexesAndHeap)
+// A library that takes a TLS slot or heap memory at load and does not give
+// it back at unload makes a host that loads and unloads it as a plug-in fail
+// after some thousand cycles, inside LoadLibrary. Each check compares with
+// the state after the first cycle, which may set up what the process needs
+// once (the thread's runtime data, the loader's caches). glibc's loader
+// grows its own tables over the first few dlopen calls of a process (seven
+// here, even for an empty library), so on Linux the reference is taken
+// later.
+#if defined(_WIN32)
+constexpr int reference_cycle = 1;
+#else
+constexpr int reference_cycle = 100;
+#endif
+
+TEST(LoadCycle, ThousandsOfCyclesKeepTlsSlotsAndHeap)
 {
     constexpr int cycles = 1500, check_every = 100;
-    ASSERT_TRUE(load_use_unload());
-    const int32_t tls_after_first = free_tls_indexes();
-    const HeapUse heap_after_first = crt_heap_in_use();
-    ASSERT_GT(tls_after_first, 0);
+    for (int cycle = 1; cycle <= reference_cycle; ++cycle)
+        ASSERT_TRUE(load_use_unload()) << "cycle " << cycle;
+    const int32_t tls_reference = free_tls_slots();
+    const HeapUse heap_reference = heap_in_use();
+    ASSERT_GT(tls_reference, 0);
+    ASSERT_TRUE(heap_reference.walked);
 
-    for (int cycle = 2; cycle <= cycles; ++cycle) {
+    for (int cycle = reference_cycle + 1; cycle <= cycles; ++cycle) {
         ASSERT_TRUE(load_use_unload()) << "cycle " << cycle;
         if (cycle % check_every != 0 && cycle != cycles)
             continue;
-        // Stop at the first loss, long before a leak of one index per cycle
-        // could use up every index and take the process down.
-        const int32_t tls = free_tls_indexes();
-        const HeapUse heap = crt_heap_in_use();
-        ASSERT_EQ(tls, tls_after_first) << "free TLS indexes after " << cycle << " cycles";
-        ASSERT_EQ(heap.bytes, heap_after_first.bytes)
-            << "C runtime heap bytes in use after " << cycle << " cycles ("
-            << heap.blocks - heap_after_first.blocks << " more blocks)";
-        ASSERT_EQ(heap.blocks, heap_after_first.blocks) << "after " << cycle << " cycles";
+        // Stop at the first loss, long before a leak of one slot per cycle
+        // could use up every slot and take the process down.
+        const int32_t tls = free_tls_slots();
+        const HeapUse heap = heap_in_use();
+        ASSERT_EQ(tls, tls_reference) << "free TLS slots after " << cycle << " cycles";
+        ASSERT_TRUE(heap.walked) << "after " << cycle << " cycles";
+        ASSERT_EQ(heap.bytes, heap_reference.bytes)
+            << "C runtime heap bytes in use after " << cycle << " cycles";
+        ASSERT_EQ(heap.blocks, heap_reference.blocks)
+            << "C runtime heap blocks in use after " << cycle << " cycles";
     }
 }
-
-#endif // _WIN32
 
 } // namespace
