@@ -146,8 +146,9 @@ HeapUse heap_in_use()
 #endif
 
 // One cycle as a plug-in host runs it: load, use the registry (which
-// allocates) and the compression wrappers (zlib's work areas), unload.
-// False when a step did not do what it should.
+// allocates), compress (zlib's work areas) on a thread that starts and ends
+// while the library is loaded (thread attach and detach), unload. False
+// when a step did not do what it should.
 bool load_use_unload()
 {
     tw_test::HostLibrary lib;
@@ -160,8 +161,11 @@ bool load_use_unload()
     static unsigned char packed[64];
     static const char text[] = "tarnwick tarnwick tarnwick";
     int32_t length = sizeof packed;
-    const bool used = new_group() == 0 && set_key_frame(0, vertices, 1) == 1 &&
-                      compress(packed, &length, text, sizeof text, 9) == 0;
+    bool used = new_group() == 0 && set_key_frame(0, vertices, 1) == 1;
+    std::thread worker([&] {
+        used = used && compress(packed, &length, text, sizeof text, 9) == 0;
+    });
+    worker.join();
     return lib.unload() && used;
 }
 
