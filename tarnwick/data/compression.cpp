@@ -3,7 +3,14 @@
 #define ZLIB_CONST // next_in is const: the source is only read
 #include "data/compression.h"
 
+#include <type_traits>
+
+#include <zlib.h>
+
 namespace tw {
+
+static_assert(std::is_same_v<decltype(ZlibAllocator::alloc), alloc_func> &&
+              std::is_same_v<decltype(ZlibAllocator::free), free_func>);
 
 namespace {
 
