@@ -11,10 +11,8 @@
 #include <ctime>
 #include <thread>
 
-#if defined(_WIN32)
 #include <malloc.h>
-#else
-#include <malloc.h>
+#if !defined(_WIN32)
 #include <pthread.h>
 #endif
 
