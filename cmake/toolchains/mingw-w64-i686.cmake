@@ -1,9 +1,5 @@
-# Cross build for 32-bit Windows with Debian's mingw-w64. Everything compiles
-# with the posix thread model, which GoogleTest needs (std::mutex); the DLL is
-# linked with the win32 thread model (TW_DLL_LINK_DRIVER), whose runtime
-# gives back its TLS indexes at unload, where the posix model's winpthreads
-# takes one for good at every load. The two drivers are the same gcc and
-# compile the library's sources to the same code.
+# Cross build for 32-bit Windows with Debian's mingw-w64 (posix thread model,
+# which GoogleTest needs; the DLL links the runtime statically either way).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
@@ -11,7 +7,6 @@ set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER  i686-w64-mingw32-windres)
 set(CMAKE_DLLTOOL      i686-w64-mingw32-dlltool)
-set(TW_DLL_LINK_DRIVER i686-w64-mingw32-g++-win32)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -10,28 +10,12 @@
 
 #include <windows.h>
 
-// libstdc++ (linked in statically) keeps memory for the life of the process
-// that is never freed by itself: the emergency pool for exceptions thrown
-// when memory runs out (about 19 KB, taken from the C runtime heap at load).
-// Each load of the DLL gets its own copy, so a host that loads and unloads
-// the DLL would lose it on every cycle. This releases it.
-namespace __gnu_cxx {
-void __freeres() noexcept;
-}
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID /*reserved*/)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
+    if (reason == DLL_PROCESS_ATTACH)
         tw::library_attach(module, static_cast<int64_t>(std::time(nullptr)));
-    } else if (reason == DLL_PROCESS_DETACH) {
+    else if (reason == DLL_PROCESS_DETACH)
         tw::library_detach();
-        // Only on FreeLibrary (reserved null): at process exit other threads
-        // are gone mid-call and the process's memory goes anyway. No export
-        // runs after this, and the static objects' destructors that run next
-        // throw nothing, so the pool is not needed again.
-        if (reserved == nullptr)
-            __gnu_cxx::__freeres();
-    }
     return TRUE; // never refuse a load or a thread notification
 }
 

@@ -1,8 +1,8 @@
 // The skeleton registry's growable arrays: elements back to back on the C
 // heap, the storage doubled when it is full. An append that finds no memory
-// says so in its result and leaves the array as it was. Nothing here throws,
-// and so nothing in the library does: on Windows the first exception thrown
-// in a loaded copy of the DLL makes its runtime take a TLS index for good.
+// says so in its result and leaves the array as it was. Nothing here throws:
+// the library is built without exceptions, so that the DLL carries none of
+// the C++ runtime's exception support, which no unload gives back (ABI.md).
 #pragma once
 
 #include <cstddef>

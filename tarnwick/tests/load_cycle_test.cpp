@@ -1,8 +1,8 @@
 // Loading, unloading and loading again, as a host may do: the library works
 // after every reload, loads in different seconds seed the random source
 // differently (seen through the draws that spawning takes), and a long run of
-// load/unload cycles leaves every thread-local-storage slot and every byte of
-// the C runtime heap as it found them.
+// load/unload cycles leaves every thread-local-storage slot, every byte of
+// the C runtime heap and every handle as it found them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,7 +13,9 @@
 
 #include <malloc.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 #endif
 
 #include "host_library.h"
@@ -71,11 +73,16 @@ TEST(LoadCycle, LoadsInDifferentSecondsSeedDifferently)
 }
 
 // What a long-lived host can run out of if each load takes some for good:
-// thread-local-storage slots and the C runtime heap.
+// thread-local-storage slots, the C runtime heap and kernel handles.
 struct HeapUse {
     int64_t blocks = 0;
     int64_t bytes = 0;
     bool walked = false; // the whole heap was read
+};
+
+struct Handles {
+    int64_t count = 0;  // open handles, where the system counts them
+    int64_t lowest = 0; // the handle a new object gets: the lowest free one
 };
 
 #if defined(_WIN32)
@@ -115,6 +122,20 @@ HeapUse heap_in_use()
     return use;
 }
 
+// Windows counts a process's handles; Wine does not (the count stays 0) but
+// gives a new handle the lowest free value, as Windows does not.
+Handles open_handles()
+{
+    Handles h;
+    DWORD count = 0;
+    if (GetProcessHandleCount(GetCurrentProcess(), &count))
+        h.count = count;
+    const HANDLE probe = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    h.lowest = static_cast<int64_t>(reinterpret_cast<intptr_t>(probe));
+    CloseHandle(probe);
+    return h;
+}
+
 #else
 
 // The number of pthread keys that can still be created, counted the same
@@ -139,6 +160,17 @@ HeapUse heap_in_use()
     use.bytes = static_cast<int64_t>(info.uordblks); // glibc does not count blocks in use
     use.walked = true;
     return use;
+}
+
+// A new file descriptor is the lowest free one.
+Handles open_handles()
+{
+    Handles h;
+    const int probe = open("/dev/null", O_RDONLY);
+    h.lowest = probe;
+    if (probe >= 0)
+        close(probe);
+    return h;
 }
 
 #endif
@@ -167,8 +199,8 @@ bool load_use_unload()
     return lib.unload() && used;
 }
 
-// A library that takes a TLS slot or heap memory at load and does not give
-// it back at unload makes a host that loads and unloads it as a plug-in fail
+// A library that takes a TLS slot, heap memory or a handle at load and does
+// not give it back at unload makes a host that loads and unloads it as a plug-in fail
 // after some thousand cycles, inside LoadLibrary. Each check compares with
 // the state after the first cycle, which may set up what the process needs
 // once (the thread's runtime data, the loader's caches). glibc's loader
@@ -188,8 +220,10 @@ TEST(LoadCycle, ThousandsOfCyclesKeepTlsSlotsAndHeap)
         ASSERT_TRUE(load_use_unload()) << "cycle " << cycle;
     const int32_t tls_reference = free_tls_slots();
     const HeapUse heap_reference = heap_in_use();
+    const Handles handles_reference = open_handles();
     ASSERT_GT(tls_reference, 0);
     ASSERT_TRUE(heap_reference.walked);
+    ASSERT_GT(handles_reference.lowest, 0);
 
     for (int cycle = reference_cycle + 1; cycle <= cycles; ++cycle) {
         ASSERT_TRUE(load_use_unload()) << "cycle " << cycle;
@@ -199,7 +233,12 @@ TEST(LoadCycle, ThousandsOfCyclesKeepTlsSlotsAndHeap)
         // could use up every slot and take the process down.
         const int32_t tls = free_tls_slots();
         const HeapUse heap = heap_in_use();
+        const Handles handles = open_handles();
         ASSERT_EQ(tls, tls_reference) << "free TLS slots after " << cycle << " cycles";
+        ASSERT_EQ(handles.count, handles_reference.count)
+            << "open handles after " << cycle << " cycles";
+        ASSERT_EQ(handles.lowest, handles_reference.lowest)
+            << "lowest free handle after " << cycle << " cycles";
         ASSERT_TRUE(heap.walked) << "after " << cycle << " cycles";
         ASSERT_EQ(heap.bytes, heap_reference.bytes)
             << "C runtime heap bytes in use after " << cycle << " cycles";
