@@ -131,7 +131,7 @@ Handles open_handles()
     if (GetProcessHandleCount(GetCurrentProcess(), &count))
         h.count = count;
     const HANDLE probe = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    h.lowest = static_cast<int64_t>(reinterpret_cast<intptr_t>(probe));
+    h.lowest = static_cast<int64_t>(reinterpret_cast<intptr_t>(probe)) / 4; // values step by 4
     CloseHandle(probe);
     return h;
 }
@@ -213,7 +213,12 @@ constexpr int reference_cycle = 1;
 constexpr int reference_cycle = 100;
 #endif
 
-TEST(LoadCycle, ThousandsOfCyclesKeepTlsSlotsAndHeap)
+// Wine opens a handle of its own once, at some cycle, when threads come and
+// go (an empty DLL shows it as well); a library that leaks shows one or more
+// per cycle.
+constexpr int64_t handle_slack = 4;
+
+TEST(LoadCycle, ThousandsOfCyclesKeepTlsSlotsHeapAndHandles)
 {
     constexpr int cycles = 1500, check_every = 100;
     for (int cycle = 1; cycle <= reference_cycle; ++cycle)
@@ -235,10 +240,10 @@ TEST(LoadCycle, ThousandsOfCyclesKeepTlsSlotsAndHeap)
         const HeapUse heap = heap_in_use();
         const Handles handles = open_handles();
         ASSERT_EQ(tls, tls_reference) << "free TLS slots after " << cycle << " cycles";
-        ASSERT_EQ(handles.count, handles_reference.count)
-            << "open handles after " << cycle << " cycles";
-        ASSERT_EQ(handles.lowest, handles_reference.lowest)
-            << "lowest free handle after " << cycle << " cycles";
+        ASSERT_LE(handles.count - handles_reference.count, handle_slack)
+            << "more open handles after " << cycle << " cycles";
+        ASSERT_LE(handles.lowest - handles_reference.lowest, handle_slack)
+            << "the lowest free handle moved up after " << cycle << " cycles";
         ASSERT_TRUE(heap.walked) << "after " << cycle << " cycles";
         ASSERT_EQ(heap.bytes, heap_reference.bytes)
             << "C runtime heap bytes in use after " << cycle << " cycles";
