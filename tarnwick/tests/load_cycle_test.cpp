@@ -200,13 +200,13 @@ bool load_use_unload()
 }
 
 // A library that takes a TLS slot, heap memory or a handle at load and does
-// not give it back at unload makes a host that loads and unloads it as a plug-in fail
-// after some thousand cycles, inside LoadLibrary. Each check compares with
-// the state after the first cycle, which may set up what the process needs
-// once (the thread's runtime data, the loader's caches). glibc's loader
-// grows its own tables over the first few dlopen calls of a process (seven
-// here, even for an empty library), so on Linux the reference is taken
-// later.
+// not give it back at unload makes a host that loads and unloads it as a
+// plug-in fail after some thousand cycles, inside LoadLibrary. Each check
+// compares with the state after the first cycle, which may set up what the
+// process needs once (the thread's runtime data, the loader's caches).
+// glibc's loader grows its own tables over the first few dlopen calls of a
+// process (seven here, even for an empty library), so on Linux the
+// reference is taken later.
 #if defined(_WIN32)
 constexpr int reference_cycle = 1;
 #else
