@@ -11,4 +11,21 @@ int32_t compress_buffer(void *destination, int32_t *destination_length,
 int32_t decompress_buffer(void *destination, int32_t *destination_length,
                           const void *source, int32_t source_length) noexcept;
 
+// Where zlib takes its work areas from: zlib's zalloc, zfree and opaque
+// (the types of its alloc_func and free_func). Null functions, as the
+// exports pass, mean zlib's own use of the C heap. Tests pass allocators
+// that count or fail, to see every area freed and to reach Z_MEM_ERROR.
+struct ZlibAllocator {
+    void *(*alloc)(void *opaque, unsigned items, unsigned size);
+    void (*free)(void *opaque, void *address);
+    void *opaque;
+};
+
+int32_t compress_buffer_with(void *destination, int32_t *destination_length,
+                             const void *source, int32_t source_length, int32_t level,
+                             const ZlibAllocator &allocator) noexcept;
+int32_t decompress_buffer_with(void *destination, int32_t *destination_length,
+                               const void *source, int32_t source_length,
+                               const ZlibAllocator &allocator) noexcept;
+
 } // namespace tw

@@ -68,6 +68,11 @@ CpuLevel read_load_level() noexcept
     return cap < 0 ? supported : capped(static_cast<CpuLevel>(cap));
 }
 
+// Read once, at load. At namespace scope rather than as a function-local
+// static: the guard of a local static brings in the C++ runtime's mutex for
+// it, which every load of the DLL creates and no unload frees.
+const CpuLevel level_at_load = read_load_level();
+
 } // namespace
 
 KernelTable kernels = {advance_particles, color_particles, blend_vertex_arrays,
@@ -91,8 +96,7 @@ int32_t cpu_level_from_name(const char *name) noexcept
 
 CpuLevel cpu_load_level() noexcept
 {
-    static const CpuLevel level = read_load_level();
-    return level;
+    return level_at_load;
 }
 
 CpuLevel select_kernels(CpuLevel level) noexcept

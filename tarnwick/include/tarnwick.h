@@ -235,7 +235,8 @@ int32_t TW_CALL VBcompress(void *destination, int32_t *destinationLength,
    always suffice, at any level. Ordinal 6, 20 bytes of arguments.
 
      Returns 0 (Z_OK) on success; -5 (Z_BUF_ERROR) when the stream does not
-   fit in the capacity (a capacity of 0 included); -2 (Z_STREAM_ERROR) for a
+   fit in the capacity (a capacity of 0 included, with any destination
+   address, null too); -2 (Z_STREAM_ERROR) for a
    level outside -1..9, or for a negative capacity or source length, which
    are refused before zlib runs; -4 (Z_MEM_ERROR) when zlib's work areas
    cannot be allocated; -6 (Z_VERSION_ERROR) when the zlib in use refuses the
@@ -261,7 +262,8 @@ int32_t TW_CALL VBdecompress(void *destination, int32_t *destinationLength,
    the end of the stream are ignored. Ordinal 7, 16 bytes of arguments.
 
      Returns 0 (Z_OK) on success; -5 (Z_BUF_ERROR) when the output does not
-   fit or the source ends before the stream does; -3 (Z_DATA_ERROR) for a
+   fit (with a capacity of 0 the destination may be null) or the source ends
+   before the stream does; -3 (Z_DATA_ERROR) for a
    bad header, bad block data or a wrong check value; 2 (Z_NEED_DICT) for a
    stream made with a preset dictionary, which cannot be supplied here;
    -2 (Z_STREAM_ERROR) for a negative capacity or source length, refused

@@ -1,5 +1,7 @@
-// The failure seam of the registry's allocator (see registry_allocator.h).
+// The registry's allocation function and its failure seam (see registry_allocator.h).
 #include "mesh/registry_allocator.h"
+
+#include <cstdlib>
 
 namespace tw {
 namespace {
@@ -17,6 +19,13 @@ bool registry_allocation_fails(RegistryStore store) noexcept
         return false;
     armed = RegistryStore::none;
     return true;
+}
+
+void *registry_allocate(RegistryStore store, std::size_t bytes) noexcept
+{
+    if (registry_allocation_fails(store))
+        return nullptr;
+    return std::malloc(bytes);
 }
 
 } // namespace tw

@@ -1,7 +1,8 @@
 // The skeleton key-frame registry: one process-wide state that only grows
 // until the library is unloaded. Positions given by the host are checked, so
-// a wrong group or key frame is refused rather than used as an index; memory
-// exhaustion is caught in every export and leaves the arrays consistent.
+// a wrong group or key frame is refused rather than used as an index; an
+// append that finds no memory is reported by the arrays and leaves them
+// consistent.
 #include "mesh/skeleton_registry.h"
 
 #include <cstddef>
@@ -51,19 +52,11 @@ int32_t skeleton_new_group() noexcept
 {
     // Wraps instead of overflowing; ids are never compared.
     last_group_id = static_cast<int32_t>(static_cast<uint32_t>(last_group_id) + 1u);
-    try {
-        group_ids.push_back(last_group_id);
-    } catch (...) {
+    if (!group_ids.push_back(last_group_id))
         return failed_registration;
-    }
-    try {
-        key_frames.emplace_back();
-    } catch (...) {
+    if (!key_frames.emplace_back())
         return failed_registration;
-    }
-    try {
-        key_frame_counts.push_back(0);
-    } catch (...) {
+    if (!key_frame_counts.push_back(0)) {
         key_frames.pop_back();
         return failed_registration;
     }
@@ -79,9 +72,7 @@ int32_t skeleton_set_mesh_key_frame(int32_t group, float *vertices, int32_t vert
     if (list.size() >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
         return 0; // the result would not fit
     ++count;
-    try {
-        list.push_back(MeshKeyFrame{vertices, vertex_count});
-    } catch (...) {
+    if (!list.push_back(MeshKeyFrame{vertices, vertex_count})) {
         --count;
         return 0;
     }
@@ -113,9 +104,9 @@ SkeletonView skeleton_view() noexcept
 
 void skeleton_reset() noexcept
 {
-    KeyFrameCounts().swap(key_frame_counts);
-    KeyFrames().swap(key_frames);
-    GroupIds().swap(group_ids);
+    key_frame_counts.release();
+    key_frames.release();
+    group_ids.release();
     last_group_id = -1;
     vertex_size = 0;
     registry_fail_next_allocation(RegistryStore::none);

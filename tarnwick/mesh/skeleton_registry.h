@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "mesh/registry_allocator.h"
+#include "mesh/registry_array.h"
 
 namespace tw {
 
@@ -15,9 +14,6 @@ struct MeshKeyFrame {
     float *vertices;
     int32_t vertex_count;
 };
-
-template <typename T, RegistryStore S>
-using RegistryArray = std::vector<T, RegistryAllocator<T, S>>;
 
 using GroupIds = RegistryArray<int32_t, RegistryStore::group_ids>;
 using KeyFrameList = RegistryArray<MeshKeyFrame, RegistryStore::key_frame_list>;

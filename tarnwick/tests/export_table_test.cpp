@@ -125,6 +125,8 @@ TEST(VersionResource, StringsAndFixedVersions)
     EXPECT_EQ(version_string(info, "ProductName"), "tarnwick");
     EXPECT_EQ(version_string(info, "OriginalFilename"), "tarnwick.dll");
     EXPECT_EQ(version_string(info, "Comments"), "VB accelerated math functions");
+    EXPECT_EQ(version_string(info, "CompanyName"), "The tarnwick developers");
+    EXPECT_EQ(version_string(info, "LegalCopyright"), "Copyright (C) 2026 The tarnwick developers");
 
     VS_FIXEDFILEINFO *fixed = nullptr;
     UINT length = 0;

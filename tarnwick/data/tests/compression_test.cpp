@@ -8,9 +8,11 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "data/compression.h"
 #include "sample_data.h"
 #include "tarnwick.h"
 
@@ -169,6 +171,114 @@ TEST(Compression, DecompressDestinationSize)
     const Result empty = decompress(reference_stream({}, 6), 0);
     EXPECT_EQ(empty.rc, Z_OK);
     EXPECT_EQ(empty.length, 0);
+}
+
+// No room and no buffer: a null destination with a capacity of 0 is "too
+// small" like any other empty destination, and the stream of empty input,
+// which expands to nothing, still fits. A null source of length 0 is an
+// empty input.
+TEST(Compression, NullBuffersOfLengthZero)
+{
+    const Bytes &input = sample();
+    const Bytes stream = reference_stream(input, 6);
+    const Bytes empty_stream = reference_stream({}, 6);
+    for (int32_t level : {-1, 0, 1, 9}) {
+        int32_t length = 0;
+        EXPECT_EQ(VBcompress(nullptr, &length, input.data(), size_of(input), level), Z_BUF_ERROR)
+            << "level " << level;
+        EXPECT_EQ(length, 0);
+        length = 0;
+        EXPECT_EQ(VBcompress(nullptr, &length, nullptr, 0, level), Z_BUF_ERROR) << "level " << level;
+        EXPECT_EQ(length, 0);
+    }
+
+    int32_t length = 0;
+    EXPECT_EQ(VBdecompress(nullptr, &length, stream.data(), size_of(stream)), Z_BUF_ERROR);
+    EXPECT_EQ(length, 0);
+    length = 0;
+    EXPECT_EQ(VBdecompress(nullptr, &length, empty_stream.data(), size_of(empty_stream)), Z_OK);
+    EXPECT_EQ(length, 0);
+    length = 0;
+    EXPECT_EQ(VBdecompress(nullptr, &length, nullptr, 0), Z_BUF_ERROR) << "the source ends at once";
+    EXPECT_EQ(length, 0);
+
+    // A null source of length 0 with room: the stream of empty input.
+    Bytes out(64, fill);
+    length = size_of(out);
+    ASSERT_EQ(VBcompress(out.data(), &length, nullptr, 0, 6), Z_OK);
+    out.resize(static_cast<size_t>(length));
+    EXPECT_EQ(out, empty_stream);
+}
+
+// zlib's work areas from a heap that counts its blocks and can fail the
+// allocation numbered fail_at (1 = the first) as if memory had run out.
+struct CountingHeap {
+    int fail_at = 0; // 0: no allocation fails
+    int allocations = 0;
+    int live = 0;
+
+    static voidpf allocate(voidpf opaque, uInt items, uInt size)
+    {
+        auto *heap = static_cast<CountingHeap *>(opaque);
+        if (++heap->allocations == heap->fail_at)
+            return Z_NULL;
+        void *block = std::malloc(size_t{items} * size);
+        if (block != nullptr)
+            ++heap->live;
+        return block;
+    }
+    static void release(voidpf opaque, voidpf block)
+    {
+        --static_cast<CountingHeap *>(opaque)->live;
+        std::free(block);
+    }
+    tw::ZlibAllocator allocator() { return {allocate, release, this}; }
+};
+
+// Memory running out at each allocation that zlib makes in a call, in turn:
+// the result is -4 (Z_MEM_ERROR), the length stays, and every block that was
+// allocated is freed again; without a failure the call frees all it took.
+TEST(Compression, OutOfMemoryInsideZlib)
+{
+    const Bytes &input = sample();
+    const Bytes stream = reference_stream(input, 6);
+    struct Case {
+        const char *why;
+        bool compress;
+        int32_t capacity;
+        int32_t rc_with_memory; // the result when no allocation fails
+    };
+    const Case cases[] = {
+        {"compress, room enough", true, size_of(input) * 2, Z_OK},
+        {"compress, no room", true, 10, Z_BUF_ERROR},
+        {"decompress, room enough", false, size_of(input), Z_OK},
+        // inflate also takes its window when it stops short of the end.
+        {"decompress, one byte short", false, size_of(input) - 1, Z_BUF_ERROR},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const Bytes &source = c.compress ? input : stream;
+        auto run = [&](CountingHeap &heap, int32_t &length) {
+            Bytes out(static_cast<size_t>(c.capacity));
+            length = c.capacity;
+            return c.compress ? tw::compress_buffer_with(out.data(), &length, source.data(),
+                                                         size_of(source), 6, heap.allocator())
+                              : tw::decompress_buffer_with(out.data(), &length, source.data(),
+                                                           size_of(source), heap.allocator());
+        };
+        CountingHeap plenty;
+        int32_t length = 0;
+        EXPECT_EQ(run(plenty, length), c.rc_with_memory);
+        EXPECT_EQ(plenty.live, 0) << "work areas left allocated";
+        ASSERT_GT(plenty.allocations, 0);
+        for (int k = 1; k <= plenty.allocations; ++k) {
+            CountingHeap failing;
+            failing.fail_at = k;
+            EXPECT_EQ(run(failing, length), Z_MEM_ERROR) << "allocation " << k << " failed";
+            EXPECT_EQ(length, c.capacity) << "allocation " << k;
+            EXPECT_EQ(failing.live, 0) << "allocation " << k;
+        }
+    }
 }
 
 // Refused before zlib runs: nothing written, the length left as it was.

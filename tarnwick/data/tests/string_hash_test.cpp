@@ -27,6 +27,43 @@ TEST(StringHash, PermutationTable)
     EXPECT_EQ(T[128], 211);
 }
 
+// The permutation transcribed a second time, independently of the library's
+// table and in another form: where[v] is the position of the value v, read
+// off the published table by a script. Every entry is checked, so a single
+// mistyped or swapped pair of entries shows up with its position.
+TEST(StringHash, PermutationMatchesSecondTranscription)
+{
+    static const uint8_t where[256] = {
+        140, 226,  83,  37, 158, 143,  27, 145, 177,  40,  53, 170,  20,  25, 138, 206,
+        215, 164,  31,  51,  68, 144, 111, 227, 147, 241, 249, 207,  26, 113, 109,  36,
+         55, 222,  77,   1,  23,  42, 197, 174, 169,   0, 132, 136,  86,  98, 242, 160,
+         75, 218,  54, 120, 202, 126,  61, 231,  41, 119, 214,  50,  18, 172,  21, 203,
+         59, 205, 219,  34,  70,  49, 156,  29, 129,  10, 115, 245, 216,  32, 190,  67,
+         57, 240,   8,  95, 151, 189, 228, 102, 246, 125,  38, 212, 234,  43,  24, 139,
+        171, 103, 200, 196, 150, 194,  71,  97, 161, 105, 157,  73,   5, 199, 233, 225,
+        148, 191,  85, 159, 121, 130, 162, 116,  60, 166, 195, 142, 220,  39,  88, 210,
+         87, 137, 146, 100,   3, 154, 186,  19, 165,  52, 175,  35, 180, 141,  99, 106,
+          9,  78, 149, 223, 244, 182,  47, 173, 237,  22,  56, 183, 110,  79,  64, 123,
+        209,  76, 250, 236, 124, 178,  16, 185, 184, 181, 211, 255, 248,  66,   7, 224,
+         81, 153,  91,  15, 193, 187, 239,  28, 213,  84, 254,  12, 243, 232,   2,  96,
+        134, 179, 176, 235,  74,  89, 229, 238,  33,  93,  82,  45,  94, 107, 152, 127,
+         72, 108, 247, 128,  44,  90,   6, 117, 168, 131,  80,  17,  65, 253,  30, 198,
+        201,   4, 192, 204, 221, 133, 112, 188, 118,  13,  92,  14, 217, 251,  58, 101,
+        114,  11,  69, 208, 122,  48,  63, 135, 155, 230, 163, 252,  46,  62, 167, 104,
+    };
+    for (int v = 0; v < 256; ++v)
+        EXPECT_EQ(tw::hash_permutation[where[v]], v) << "T[" << int(where[v]) << "]";
+
+    // The same table seen through VBhash: a one-character string c gives
+    // T[c] in a table of 256 slots, for every byte but the terminator.
+    for (int v = 0; v < 256; ++v) {
+        if (where[v] == 0)
+            continue;
+        const char text[2] = {static_cast<char>(where[v]), 0};
+        EXPECT_EQ(VBhash(text, 256), v) << "byte " << int(where[v]);
+    }
+}
+
 struct Case {
     std::vector<uint16_t> units; // VBhashW's string, without the terminator
     int32_t table_size;

@@ -261,4 +261,34 @@ TEST_F(SkeletonRegistry, SetKeyFrameOutOfMemory)
     EXPECT_EQ(tw::skeleton_view().key_frames[0][0].vertices, as_floats(first));
 }
 
+// Memory running out when the array of groups must move to larger storage:
+// the groups registered so far, with their key frames, stay as they were.
+TEST_F(SkeletonRegistry, FailedGrowthKeepsEveryGroup)
+{
+    std::vector<uint32_t> w = words(6);
+    for (int32_t g = 0; g < 4; ++g) {
+        ASSERT_EQ(VBskelGetNewGroup(), g);
+        for (int32_t k = 0; k <= g; ++k)
+            ASSERT_EQ(VBskelSetMeshKeyFrame(g, as_floats(w), 10 * g + k), k + 1);
+    }
+    ASSERT_EQ(tw::skeleton_view().key_frames.capacity(), 4u); // the next group moves them
+    tw::registry_fail_next_allocation(tw::RegistryStore::key_frames);
+    EXPECT_EQ(VBskelGetNewGroup(), 99);
+
+    const tw::SkeletonView v = tw::skeleton_view();
+    ASSERT_EQ(v.key_frames.size(), 4u);
+    for (size_t g = 0; g < 4; ++g) {
+        ASSERT_EQ(v.key_frames[g].size(), g + 1) << g;
+        for (size_t k = 0; k <= g; ++k) {
+            EXPECT_EQ(v.key_frames[g][k].vertices, as_floats(w)) << g << ", " << k;
+            EXPECT_EQ(v.key_frames[g][k].vertex_count, static_cast<int32_t>(10 * g + k));
+        }
+    }
+    expect_consistent("after a failed growth");
+    EXPECT_EQ(VBskelSetMeshKeyFrame(3, as_floats(w), 1), 5);
+    EXPECT_EQ(VBskelGetNewGroup(), 5) << "the failed registration used up id 4";
+    EXPECT_EQ(VBskelSetMeshKeyFrame(4, as_floats(w), 1), 1);
+    expect_consistent("after the next group");
+}
+
 } // namespace
