@@ -1,6 +1,7 @@
 // The library's random source: a seeded sequence of draws 0..32767.
 // One sequence per process, seeded at load (load_hook.cpp) and drawn from by
 // particle spawning. Not synchronised: the host keeps spawning on one thread.
+// Draw n of a sequence depends only on the seed and n (random_source.cpp).
 #pragma once
 
 #include <cstdint>
@@ -12,5 +13,13 @@ void random_seed(uint32_t seed) noexcept;
 
 // Returns the next draw, 0..32767 inclusive, evenly spread.
 int32_t random_draw() noexcept;
+
+// The next n draws into out[0..n-1], in order: the same values as n calls of
+// random_draw, computed side by side. Nothing for n of 0 or less.
+void random_draws(int32_t *out, int32_t n) noexcept;
+
+// Makes draw number n (counted from the seed, 0 first) the next one; lets
+// tests reach far positions such as the end of a 2^32 block.
+void random_skip_to(uint64_t n) noexcept;
 
 } // namespace tw

@@ -185,13 +185,15 @@ TEST(Spawn, SpreadsAreOneSided)
     tw::random_seed(kSeed);
     a.spawn(many.data(), 2000, 0);
     float lo_z = 1e9f, hi_z = -1e9f;
+    // The far end is closed: the largest draw gives base + spread (1 - 2^-30),
+    // which rounds to base + spread as a float.
     for (const Particle &p : many) {
         EXPECT_GE(p.position.x, 1.0f);
-        EXPECT_LT(p.position.x, 11.0f);
+        EXPECT_LE(p.position.x, 11.0f);
         EXPECT_LE(p.position.z, 3.0f);
-        EXPECT_GT(p.position.z, -27.0f);
+        EXPECT_GE(p.position.z, -27.0f);
         EXPECT_GE(p.lifeSpan, 2.0f);
-        EXPECT_LT(p.lifeSpan, 5.0f);
+        EXPECT_LE(p.lifeSpan, 5.0f);
         lo_z = std::min(lo_z, p.position.z);
         hi_z = std::max(hi_z, p.position.z);
     }
