@@ -13,36 +13,25 @@
 // xor-shifts; constants 0x7FEB352D and 0x846CA68B).
 #include "frame/random_source.h"
 
+#include "frame/cpu_dispatch.h"
+#include "frame/random_mix.h"
+
 namespace tw {
 namespace {
-
-constexpr uint32_t kStep = 0x9E3779B9u;  // odd: the counter's walk through 2^32
-constexpr uint32_t kBlock = 0x85EBCA6Bu; // odd: separates the keys of blocks
-constexpr uint32_t kSeedOffset = 0x6A09E667u; // keeps seed 0 off mix's fixed point 0
 
 uint32_t seed_hash = 0; // mix(seed + kSeedOffset)
 uint32_t key = 0;       // key(hi)
 uint32_t lo = 0, hi = 0;
 
-inline uint32_t mix(uint32_t x) noexcept
+inline uint32_t key_of(uint32_t h) noexcept
 {
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
-}
-
-inline int32_t draw_at(uint32_t n_lo, uint32_t k) noexcept
-{
-    return static_cast<int32_t>(mix(n_lo * kStep + k) >> 17);
+    return mix(seed_hash + h * kBlock);
 }
 
 void set_block(uint32_t h) noexcept
 {
     hi = h;
-    key = mix(seed_hash + h * kBlock);
+    key = key_of(h);
 }
 
 } // namespace
@@ -60,11 +49,40 @@ void random_skip_to(uint64_t n) noexcept
     set_block(static_cast<uint32_t>(n >> 32));
 }
 
+uint64_t random_position() noexcept
+{
+    return (static_cast<uint64_t>(hi) << 32) | lo;
+}
+
+// The counter's product lo * kStep + key is kept as a running sum (a Weyl
+// sequence): one addition per draw instead of a multiply.
+void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept
+{
+    if (n <= 0)
+        return;
+    uint32_t n_lo = static_cast<uint32_t>(first);
+    uint32_t n_hi = static_cast<uint32_t>(first >> 32);
+    uint32_t k = n_hi == hi ? key : key_of(n_hi);
+    const uint32_t count = static_cast<uint32_t>(n);
+    if (count - 1 <= UINT32_MAX - n_lo) { // all in one block: independent lanes
+        const uint32_t w = n_lo * kStep + k;
+#if defined(__i386__) || defined(__x86_64__)
+        if (kernels.level >= CpuLevel::avx2)
+            return random_draws_in_block_avx2(w, out, count);
+#endif
+        return draws_in_block(w, out, count);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        out[i] = static_cast<int32_t>(mix(n_lo * kStep + k) >> 17);
+        if (++n_lo == 0) // into the next block of 2^32 draws
+            k = key_of(++n_hi);
+    }
+}
+
 int32_t random_draw() noexcept
 {
-    const int32_t d = draw_at(lo, key);
-    if (++lo == 0)
-        set_block(hi + 1);
+    int32_t d;
+    random_draws(&d, 1);
     return d;
 }
 
@@ -72,18 +90,9 @@ void random_draws(int32_t *out, int32_t n) noexcept
 {
     if (n <= 0)
         return;
-    const uint32_t count = static_cast<uint32_t>(n);
-    if (count <= UINT32_MAX - lo) { // the batch ends inside the current block
-        const uint32_t first = lo, k = key;
-        for (uint32_t i = 0; i < count; ++i)
-            out[i] = draw_at(first + i, k);
-        lo = first + count;
-        if (lo == 0)
-            set_block(hi + 1);
-        return;
-    }
-    for (uint32_t i = 0; i < count; ++i)
-        out[i] = random_draw();
+    const uint64_t first = random_position();
+    random_draws_at(first, out, n);
+    random_skip_to(first + static_cast<uint32_t>(n));
 }
 
 } // namespace tw

@@ -18,6 +18,16 @@ int32_t random_draw() noexcept;
 // random_draw, computed side by side. Nothing for n of 0 or less.
 void random_draws(int32_t *out, int32_t n) noexcept;
 
+// The number of the next draw (counted from the seed, 0 first).
+uint64_t random_position() noexcept;
+
+// Draws number first .. first + n - 1 into out, without taking them: the
+// sequence stays where it is. Nothing for n of 0 or less.
+void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept;
+
+// The batch loop of random_draws_at on AVX2 lanes (random_source_avx2.cpp).
+void random_draws_in_block_avx2(uint32_t w, int32_t *out, uint32_t count) noexcept;
+
 // Makes draw number n (counted from the seed, 0 first) the next one; lets
 // tests reach far positions such as the end of a 2^32 block.
 void random_skip_to(uint64_t n) noexcept;

@@ -1,6 +1,8 @@
 // VBPSysSpawn: starts the free records of a pool with start values scattered
 // one-sidedly around the host's base values, ten random draws per particle.
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 
 #include "frame/random_source.h"
 #include "particles/particle_system.h"
@@ -18,6 +20,78 @@ inline float scatter(float base, float spread, int32_t draw) noexcept
     return static_cast<float>(base + r * spread * kDrawScale);
 }
 
+// True when the n bytes at p lie apart from the pool's records.
+bool apart(const void *p, size_t n, const Particle *pool, int32_t count) noexcept
+{
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t lo = reinterpret_cast<uintptr_t>(pool);
+    const uintptr_t hi = lo + static_cast<uintptr_t>(count) * sizeof(Particle);
+    return a + n <= lo || a >= hi;
+}
+
+// Base and spread values of the nine scattered components, in record order
+// (position, velocity, angular velocity; x, y, z), widened to double.
+struct Scatter {
+    double base[9], spread[9];
+};
+
+// The started record, written whole: the nine components, age 0, lifeSpan,
+// alive 1. r holds the particle's ten draws.
+inline void start_record(Particle &p, const Scatter &sc, double life_base, double life_spread,
+                         const int32_t *r) noexcept
+{
+    float v[9];
+    for (int k = 0; k < 9; ++k)
+        v[k] = static_cast<float>(sc.base[k] + static_cast<double>(r[k + 1]) * sc.spread[k] * kDrawScale);
+    p.position = {v[0], v[1], v[2]};
+    p.velocity = {v[3], v[4], v[5]};
+    p.angularVelocity = {v[6], v[7], v[8]};
+    p.age = 0.0f;
+    p.lifeSpan = static_cast<float>(life_base + life_spread * (static_cast<double>(r[0]) * kDrawScale));
+    p.alive = 1;
+}
+
+// Draws are generated ahead in blocks of this many particles' worth; only
+// those taken are counted as drawn.
+constexpr int32_t kBatch = 32;
+
+// When none of the six Vec3 arguments lies in the pool, nothing that spawning
+// writes can change them: they are read once and the records are written
+// whole, with the draws generated ahead.
+int32_t spawn_apart(Particle *pool, int32_t count, int32_t max_new, float life_base,
+                    float life_spread, const Vec3 *const vec[6]) noexcept
+{
+    Scatter sc;
+    for (int v = 0; v < 3; ++v) {
+        const float *base = &vec[v]->x, *spread = &vec[v + 3]->x;
+        for (int c = 0; c < 3; ++c) {
+            sc.base[3 * v + c] = base[c];
+            sc.spread[3 * v + c] = spread[c];
+        }
+    }
+    const uint64_t first = random_position();
+    uint64_t taken = 0;
+    int32_t r[10 * kBatch];
+    int32_t ready = 0, used = 0; // particles' worth of draws in r, and taken from r
+    for (int32_t i = 0; i < count; ++i) {
+        Particle &p = pool[i];
+        if (p.alive != 0)
+            continue;
+        if (used == ready) {
+            random_draws_at(first + taken, r, 10 * kBatch);
+            ready = kBatch;
+            used = 0;
+        }
+        start_record(p, sc, life_base, life_spread, r + 10 * used);
+        ++used;
+        taken += 10;
+        if (max_new > 0 && --max_new == 0)
+            break;
+    }
+    random_skip_to(first + taken);
+    return 0;
+}
+
 } // namespace
 
 int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
@@ -27,6 +101,15 @@ int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
                         const Vec3 *position_spread, const Vec3 *velocity_spread,
                         const Vec3 *angular_spread) noexcept
 {
+    const Vec3 *const vec[6] = {base_position, base_velocity, base_angular_velocity,
+                                position_spread, velocity_spread, angular_spread};
+    bool all_apart = count > 0;
+    for (const Vec3 *v : vec)
+        all_apart = all_apart && apart(v, sizeof(Vec3), pool, count);
+    if (all_apart)
+        return spawn_apart(pool, count, max_new, life_base, life_spread, vec);
+
+    // Some Vec3 lies in the pool: follow the written order field by field.
     for (int32_t i = 0; i < count; ++i) {
         Particle &p = pool[i];
         if (p.alive != 0)

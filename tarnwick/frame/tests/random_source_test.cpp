@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "frame/cpu_dispatch.h"
 #include "frame/random_source.h"
 
 namespace {
@@ -74,6 +75,35 @@ TEST(RandomSource, KnownAnswers)
     tw::random_draws(&none, INT32_MIN);
     EXPECT_EQ(none, -1);
     EXPECT_EQ(tw::random_draw(), 18173);
+}
+
+// Long batches run on vector lanes where the CPU has them; at every kernel
+// level they give the draws of one-by-one calls, also across a block end.
+TEST(RandomSource, LongBatchesOnEveryPath)
+{
+    constexpr int kDraws = 1000;
+    for (const uint64_t first : {uint64_t{0}, uint64_t{12345}, (uint64_t{1} << 32) - 517}) {
+        tw::random_seed(99);
+        tw::random_skip_to(first);
+        std::vector<int32_t> want(kDraws);
+        for (int32_t &d : want)
+            d = tw::random_draw();
+        for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
+            tw::select_kernels(static_cast<tw::CpuLevel>(level));
+            tw::random_seed(99);
+            tw::random_skip_to(first);
+            std::vector<int32_t> got(kDraws);
+            tw::random_draws(got.data(), 3);
+            tw::random_draws(got.data() + 3, kDraws - 3);
+            EXPECT_EQ(got, want) << "from draw " << first << ", level " << level;
+            EXPECT_EQ(tw::random_position(), first + kDraws);
+            std::vector<int32_t> peek(kDraws);
+            tw::random_draws_at(first, peek.data(), kDraws);
+            EXPECT_EQ(peek, want) << "peek from draw " << first << ", level " << level;
+            EXPECT_EQ(tw::random_position(), first + kDraws); // peeking takes nothing
+        }
+    }
+    tw::select_kernels(tw::cpu_load_level());
 }
 
 TEST(RandomSource, ReseedRestartsSequence)
