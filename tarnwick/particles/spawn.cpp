@@ -20,12 +20,16 @@ inline float scatter(float base, float spread, int32_t draw) noexcept
     return static_cast<float>(base + r * spread * kDrawScale);
 }
 
-// True when the n bytes at p lie apart from the pool's records.
+// True when the n bytes at p lie apart from the count (> 0) records of the
+// pool. A pool whose end would not be addressable counts as overlapping.
 bool apart(const void *p, size_t n, const Particle *pool, int32_t count) noexcept
 {
     const uintptr_t a = reinterpret_cast<uintptr_t>(p);
     const uintptr_t lo = reinterpret_cast<uintptr_t>(pool);
-    const uintptr_t hi = lo + static_cast<uintptr_t>(count) * sizeof(Particle);
+    const uintptr_t records = static_cast<uintptr_t>(count);
+    if (records > (UINTPTR_MAX - lo) / sizeof(Particle) || a > UINTPTR_MAX - n)
+        return false;
+    const uintptr_t hi = lo + records * sizeof(Particle);
     return a + n <= lo || a >= hi;
 }
 

@@ -281,6 +281,27 @@ TEST(Spawn, LongPoolsOnEveryPathAndPlacement)
     tw::select_kernels(tw::cpu_load_level());
 }
 
+// A base vector in the last record of the pool, which is itself started:
+// its position is copied from the base first, then each component is
+// scattered from the base as it reads then (the velocity just written).
+TEST(Spawn, BaseVectorInTheLastRecordIsReadAsWritten)
+{
+    const std::vector<int32_t> r = replay(kSeed, 20);
+    const double s = std::bit_cast<float>(0x38000100u);
+    const Args a;
+    std::vector<Particle> pool(2);
+    pool[1].velocity = {4, 5, 6};
+    tw::random_seed(kSeed);
+    VBPSysSpawn(pool.data(), 2, 0, 1, 0, &pool[1].velocity, &a.base_velocity, &a.base_angular,
+                &a.position_spread, &a.velocity_spread, &a.angular_spread);
+    EXPECT_EQ(pool[0].position.x, static_cast<float>(4 + r[1] * 10.0 * s));
+    EXPECT_EQ(pool[0].position.y, static_cast<float>(5 + r[2] * 20.0 * s));
+    // Record 1's velocity already holds the base velocity (0.5, 0, -0.5).
+    EXPECT_EQ(pool[1].position.x, static_cast<float>(0.5 + r[11] * 10.0 * s));
+    EXPECT_EQ(pool[1].position.y, static_cast<float>(0 + r[12] * 20.0 * s));
+    EXPECT_EQ(pool[1].position.z, static_cast<float>(-0.5 + r[13] * -30.0 * s));
+}
+
 TEST(Spawn, NonPositiveCountTouchesNothing)
 {
     Particle p{};
