@@ -87,6 +87,8 @@ void BM_spawn_naive(benchmark::State &state)
 
 void BM_spawn_library(benchmark::State &state)
 {
+    if (!force_level(state))
+        return;
     spawn_rows(state, [](Particle *pool) {
         VBPSysSpawn(pool, kRecords, 0, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
                     &kVelSpread, &kAngSpread);
@@ -202,7 +204,7 @@ void BM_vertmixA_memcpy_floor(benchmark::State &state)
 }
 
 BENCHMARK(BM_spawn_naive)->DenseRange(0, 1)->UseManualTime();
-BENCHMARK(BM_spawn_library)->UseManualTime();
+BENCHMARK(BM_spawn_library)->DenseRange(0, 3)->UseManualTime();
 BENCHMARK(BM_color_naive)->ArgsProduct({{0}, {2, 8}});
 BENCHMARK(BM_color_library)->ArgsProduct({{0, 1, 2, 3}, {2, 8}});
 BENCHMARK(BM_vertmixA_naive);

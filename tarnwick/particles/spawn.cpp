@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "frame/random_source.h"
 #include "particles/particle_system.h"
 
@@ -39,8 +43,30 @@ struct Scatter {
     double base[9], spread[9];
 };
 
-// The started record, written whole: the nine components, age 0, lifeSpan,
-// alive 1. r holds the particle's ten draws.
+#if defined(__SSE2__)
+// The started record, written whole in three 16-byte stores: the nine
+// components (two at a time in double, base + r * spread * s as in scatter),
+// age 0, lifeSpan, alive 1. r holds the particle's ten draws.
+inline void start_record(Particle &p, const Scatter &sc, double life_base, double life_spread,
+                         const int32_t *r) noexcept
+{
+    const __m128d s = _mm_set1_pd(kDrawScale);
+    __m128 pair[4];
+    for (int k = 0; k < 4; ++k) {
+        const __m128d d = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r + 1 + 2 * k)));
+        const __m128d v = _mm_add_pd(_mm_loadu_pd(sc.base + 2 * k),
+                                     _mm_mul_pd(_mm_mul_pd(d, _mm_loadu_pd(sc.spread + 2 * k)), s));
+        pair[k] = _mm_cvtpd_ps(v);
+    }
+    const float last = static_cast<float>(sc.base[8] + static_cast<double>(r[9]) * sc.spread[8] * kDrawScale);
+    const float life = static_cast<float>(life_base + life_spread * (static_cast<double>(r[0]) * kDrawScale));
+    float *out = &p.position.x;
+    _mm_storeu_ps(out, _mm_movelh_ps(pair[0], pair[1]));
+    _mm_storeu_ps(out + 4, _mm_movelh_ps(pair[2], pair[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8),
+                     _mm_setr_epi32(std::bit_cast<int32_t>(last), 0, std::bit_cast<int32_t>(life), 1));
+}
+#else
 inline void start_record(Particle &p, const Scatter &sc, double life_base, double life_spread,
                          const int32_t *r) noexcept
 {
@@ -54,6 +80,7 @@ inline void start_record(Particle &p, const Scatter &sc, double life_base, doubl
     p.lifeSpan = static_cast<float>(life_base + life_spread * (static_cast<double>(r[0]) * kDrawScale));
     p.alive = 1;
 }
+#endif
 
 // Draws are generated ahead in blocks of this many particles' worth; only
 // those taken are counted as drawn.
