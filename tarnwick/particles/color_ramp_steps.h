@@ -40,5 +40,29 @@ inline void ramp_color(const ColorKey *k, double f, float *out) noexcept
         out[c] = static_cast<float>(k[0].color[c] + f * (static_cast<double>(k[1].color[c]) - k[0].color[c]));
 }
 
+// One segment with its differences formed once, as ramp_fraction and
+// ramp_color form them (so the bits are the same): the vector paths build a
+// table of these for ramps of up to kTableSegments segments.
+struct alignas(32) RampSegment {
+    double c0[4], dc[4]; // key j's colour, key j + 1's minus key j's
+    double t0, dt;       // key j's time, key j + 1's minus key j's
+};
+
+constexpr int32_t kTableSegments = 16;
+
+// Segments 0 .. last (at most kTableSegments of them) into table.
+inline void ramp_table(const ColorKey *keys, int32_t last, RampSegment *table) noexcept
+{
+    for (int32_t j = 0; j <= last; ++j) {
+        const ColorKey *k = keys + j;
+        for (int c = 0; c < 4; ++c) {
+            table[j].c0[c] = k[0].color[c];
+            table[j].dc[c] = static_cast<double>(k[1].color[c]) - k[0].color[c];
+        }
+        table[j].t0 = k[0].time;
+        table[j].dt = static_cast<double>(k[1].time) - k[0].time;
+    }
+}
+
 } // namespace
 } // namespace tw

@@ -189,14 +189,18 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         {"unordered", {{{0, 0, 0, 0}, 0.0f}, {{1, 1, 1, 1}, 1.0f}, {{2, 0, 0, 0}, 0.5f}, {{5, 3, 0, 0}, 2.0f}}, 3},
         {"flat last segment", {{{0.1f, 1, 0, 0}, 0.3f}, {{0.2f, 1, 0, 7}, 0.6f}, {{0.9f, 1, 0, 0}, 0.6f}}, 2},
     };
-    Ramp many{"forty segments, some empty or reversed", {}, 40};
-    float time = -0.2f;
-    for (int k = 0; k <= 40; ++k) {
-        many.keys.push_back({{unit(gen) * 3 - 1, unit(gen), 1e6f * unit(gen), -unit(gen)}, time});
-        const float step = unit(gen) * 0.07f;
-        time += k % 9 == 4 ? 0.0f : k % 13 == 6 ? -step : step;
+    // Long ramps with some empty and some reversed segments, at the sizes
+    // where the vector paths change strategy (segment table, early exit).
+    for (const int32_t segments : {16, 17, 18, 40}) {
+        Ramp many{"long ramp", {}, segments};
+        float time = -0.2f;
+        for (int k = 0; k <= segments; ++k) {
+            many.keys.push_back({{unit(gen) * 3 - 1, unit(gen), 1e6f * unit(gen), -unit(gen)}, time});
+            const float step = unit(gen) * 0.07f;
+            time += k % 9 == 4 ? 0.0f : k % 13 == 6 ? -step : step;
+        }
+        ramps.push_back(many);
     }
-    ramps.push_back(many);
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -221,7 +225,7 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
                 std::vector<float> got(want.size(), -99.0f);
                 VBPSysColor(ramp.keys.data(), ramp.key_count, got.data(), n, pool.data());
                 EXPECT_TRUE(tw_test::same_bytes(got.data(), want.data(), got.size() * sizeof(float)))
-                    << ramp.what << ", count " << n << ", level " << level;
+                    << ramp.what << " (" << ramp.key_count << "), count " << n << ", level " << level;
             }
         }
     }
