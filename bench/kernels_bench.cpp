@@ -95,6 +95,40 @@ void BM_spawn_library(benchmark::State &state)
     });
 }
 
+// A frame's few new particles: four free records at the front of a pool of
+// 1000, maxNew 4 (time per call).
+void BM_spawn_four_library(benchmark::State &state)
+{
+    if (!force_level(state))
+        return;
+    std::vector<Particle> pool(1000);
+    for (Particle &p : pool)
+        p.alive = 1;
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k)
+            pool[static_cast<size_t>(k)].alive = 0;
+        VBPSysSpawn(pool.data(), 1000, 4, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
+                    &kVelSpread, &kAngSpread);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_spawn_four_naive(benchmark::State &state)
+{
+    naive_use_lcg(1, 1);
+    state.SetLabel("naive C, inline LCG");
+    std::vector<Particle> pool(1000);
+    for (Particle &p : pool)
+        p.alive = 1;
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k)
+            pool[static_cast<size_t>(k)].alive = 0;
+        naive_spawn(pool.data(), 1000, 4, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
+                    &kVelSpread, &kAngSpread);
+        benchmark::ClobberMemory();
+    }
+}
+
 // ---- VBPSysColor: range(1) segments; ages in [-0.05, 1.05), so a few lie
 // outside the ramp as between VBPSysCalc and VBPSysRem.
 
@@ -205,6 +239,8 @@ void BM_vertmixA_memcpy_floor(benchmark::State &state)
 
 BENCHMARK(BM_spawn_naive)->DenseRange(0, 1)->UseManualTime();
 BENCHMARK(BM_spawn_library)->DenseRange(0, 3)->UseManualTime();
+BENCHMARK(BM_spawn_four_naive);
+BENCHMARK(BM_spawn_four_library)->DenseRange(0, 3);
 BENCHMARK(BM_color_naive)->ArgsProduct({{0}, {2, 8}});
 BENCHMARK(BM_color_library)->ArgsProduct({{0, 1, 2, 3}, {2, 8}});
 BENCHMARK(BM_vertmixA_naive);

@@ -82,8 +82,8 @@ inline void start_record(Particle &p, const Scatter &sc, double life_base, doubl
 }
 #endif
 
-// Draws are generated ahead in blocks of this many particles' worth; only
-// those taken are counted as drawn.
+// Draws are generated ahead in blocks of up to this many particles' worth;
+// only those taken are counted as drawn.
 constexpr int32_t kBatch = 32;
 
 // When none of the six Vec3 arguments lies in the pool, nothing that spawning
@@ -109,8 +109,12 @@ int32_t spawn_apart(Particle *pool, int32_t count, int32_t max_new, float life_b
         if (p.alive != 0)
             continue;
         if (used == ready) {
-            random_draws_at(first + taken, r, 10 * kBatch);
-            ready = kBatch;
+            // No more than the records left, or the particles still allowed,
+            // could take: small calls generate only what they can use.
+            ready = count - i < kBatch ? count - i : kBatch;
+            if (max_new > 0 && max_new < ready)
+                ready = max_new;
+            random_draws_at(first + taken, r, 10 * ready);
             used = 0;
         }
         start_record(p, sc, life_base, life_spread, r + 10 * used);
