@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tw {
 namespace {
 
@@ -29,6 +33,21 @@ inline void draws_in_block(uint32_t w, int32_t *out, uint32_t count) noexcept
     for (uint32_t i = 0; i < count; ++i)
         out[i] = static_cast<int32_t>(mix(w + i * kStep) >> 17);
 }
+
+#if defined(__SSE2__)
+// Two draws at once: walk values in dwords 0 and 2 of w (dwords 1 and 3 are
+// ignored), the draws returned in dwords 0 and 2. The 32 x 32-bit multiply
+// of SSE2 works on exactly those dwords, and its high halves only reach
+// dwords 1 and 3, which nothing reads.
+inline __m128i draw_pair(__m128i w) noexcept
+{
+    __m128i x = _mm_xor_si128(w, _mm_srli_epi32(w, 16));
+    x = _mm_mul_epu32(x, _mm_set1_epi32(0x7FEB352D));
+    x = _mm_xor_si128(x, _mm_srli_epi32(x, 15));
+    x = _mm_mul_epu32(x, _mm_set1_epi32(static_cast<int32_t>(0x846CA68Bu)));
+    return _mm_srli_epi32(x, 17); // the last xor-shift leaves the top 17 bits alone
+}
+#endif
 
 } // namespace
 } // namespace tw

@@ -79,6 +79,12 @@ void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept
     }
 }
 
+uint32_t random_walk(uint64_t n) noexcept
+{
+    const uint32_t n_hi = static_cast<uint32_t>(n >> 32);
+    return static_cast<uint32_t>(n) * kStep + (n_hi == hi ? key : key_of(n_hi));
+}
+
 int32_t random_draw() noexcept
 {
     int32_t d;

@@ -25,6 +25,10 @@ uint64_t random_position() noexcept;
 // sequence stays where it is. Nothing for n of 0 or less.
 void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept;
 
+// The walk value of draw n: draw n + k is mix(walk + k * 0x9E3779B9) >> 17
+// (random_mix.h) as long as n + k lies in the block of 2^32 draws of n.
+uint32_t random_walk(uint64_t n) noexcept;
+
 // The batch loop of random_draws_at on AVX2 lanes (random_source_avx2.cpp).
 void random_draws_in_block_avx2(uint32_t w, int32_t *out, uint32_t count) noexcept;
 

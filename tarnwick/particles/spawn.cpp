@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "frame/cpu_dispatch.h"
+#include "frame/random_mix.h"
 #include "frame/random_source.h"
 #include "particles/particle_system.h"
 
@@ -45,26 +47,55 @@ struct Scatter {
 
 #if defined(__SSE2__)
 // The started record, written whole in three 16-byte stores: the nine
-// components (two at a time in double, base + r * spread * s as in scatter),
-// age 0, lifeSpan, alive 1. r holds the particle's ten draws.
-inline void start_record(Particle &p, const Scatter &sc, double life_base, double life_spread,
-                         const int32_t *r) noexcept
+// components two at a time in double (base + r * spread * s, as scatter
+// forms it), age 0, lifeSpan, alive 1. d holds the particle's draws as
+// doubles: (r1, r2), (r3, r4), (r5, r6), (r7, r8), then (r0, r9).
+inline void write_record(Particle &p, const Scatter &sc, double life_base, double life_spread,
+                         const __m128d d[5]) noexcept
 {
     const __m128d s = _mm_set1_pd(kDrawScale);
     __m128 pair[4];
     for (int k = 0; k < 4; ++k) {
-        const __m128d d = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r + 1 + 2 * k)));
         const __m128d v = _mm_add_pd(_mm_loadu_pd(sc.base + 2 * k),
-                                     _mm_mul_pd(_mm_mul_pd(d, _mm_loadu_pd(sc.spread + 2 * k)), s));
+                                     _mm_mul_pd(_mm_mul_pd(d[k], _mm_loadu_pd(sc.spread + 2 * k)), s));
         pair[k] = _mm_cvtpd_ps(v);
     }
-    const float last = static_cast<float>(sc.base[8] + static_cast<double>(r[9]) * sc.spread[8] * kDrawScale);
-    const float life = static_cast<float>(life_base + life_spread * (static_cast<double>(r[0]) * kDrawScale));
+    const double r0 = _mm_cvtsd_f64(d[4]), r9 = _mm_cvtsd_f64(_mm_unpackhi_pd(d[4], d[4]));
+    const float last = static_cast<float>(sc.base[8] + r9 * sc.spread[8] * kDrawScale);
+    const float life = static_cast<float>(life_base + life_spread * (r0 * kDrawScale));
     float *out = &p.position.x;
     _mm_storeu_ps(out, _mm_movelh_ps(pair[0], pair[1]));
     _mm_storeu_ps(out + 4, _mm_movelh_ps(pair[2], pair[3]));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8),
                      _mm_setr_epi32(std::bit_cast<int32_t>(last), 0, std::bit_cast<int32_t>(life), 1));
+}
+
+// From ten draws r[0..9] generated ahead.
+inline void start_record(Particle &p, const Scatter &sc, double life_base, double life_spread,
+                         const int32_t *r) noexcept
+{
+    __m128d d[5];
+    for (int k = 0; k < 4; ++k)
+        d[k] = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r + 1 + 2 * k)));
+    d[4] = _mm_setr_pd(r[0], r[9]);
+    write_record(p, sc, life_base, life_spread, d);
+}
+
+// From the walk value w of the particle's first draw, its ten draws made in
+// pairs on the spot (all ten in w's block of 2^32 draws).
+inline void start_record_at(Particle &p, const Scatter &sc, double life_base, double life_spread,
+                            uint32_t w) noexcept
+{
+    __m128i v = _mm_setr_epi32(static_cast<int32_t>(w + kStep), 0, static_cast<int32_t>(w + 2 * kStep), 0);
+    const __m128i step = _mm_set1_epi32(static_cast<int32_t>(2 * kStep));
+    __m128d d[5];
+    for (int k = 0; k < 4; ++k) {
+        d[k] = _mm_cvtepi32_pd(_mm_shuffle_epi32(draw_pair(v), _MM_SHUFFLE(3, 1, 2, 0)));
+        v = _mm_add_epi32(v, step);
+    }
+    const __m128i ends = _mm_setr_epi32(static_cast<int32_t>(w), 0, static_cast<int32_t>(w + 9 * kStep), 0);
+    d[4] = _mm_cvtepi32_pd(_mm_shuffle_epi32(draw_pair(ends), _MM_SHUFFLE(3, 1, 2, 0)));
+    write_record(p, sc, life_base, life_spread, d);
 }
 #else
 inline void start_record(Particle &p, const Scatter &sc, double life_base, double life_spread,
@@ -102,6 +133,30 @@ int32_t spawn_apart(Particle *pool, int32_t count, int32_t max_new, float life_b
     }
     const uint64_t first = random_position();
     uint64_t taken = 0;
+#if defined(__SSE2__)
+    // Without AVX2 the draws are made where they are used, two at a time:
+    // their work overlaps the record's instead of running ahead of it.
+    if (kernels.level < CpuLevel::avx2) {
+        for (int32_t i = 0; i < count; ++i) {
+            Particle &p = pool[i];
+            if (p.alive != 0)
+                continue;
+            const uint64_t n = first + taken;
+            if (static_cast<uint32_t>(n) <= UINT32_MAX - 9) {
+                start_record_at(p, sc, life_base, life_spread, random_walk(n));
+            } else { // the ten draws straddle the end of a block
+                int32_t r[10];
+                random_draws_at(n, r, 10);
+                start_record(p, sc, life_base, life_spread, r);
+            }
+            taken += 10;
+            if (max_new > 0 && --max_new == 0)
+                break;
+        }
+        random_skip_to(first + taken);
+        return 0;
+    }
+#endif
     int32_t r[10 * kBatch];
     int32_t ready = 0, used = 0; // particles' worth of draws in r, and taken from r
     for (int32_t i = 0; i < count; ++i) {

@@ -281,6 +281,37 @@ TEST(Spawn, LongPoolsOnEveryPathAndPlacement)
     tw::select_kernels(tw::cpu_load_level());
 }
 
+// Particles whose ten draws end exactly at the end of a block of 2^32 draws,
+// or straddle it by one, at every kernel level: the values of the
+// one-by-one sequence.
+TEST(Spawn, AcrossTheEndOfADrawBlock)
+{
+    constexpr int32_t kCount = 5;
+    const Args a;
+    // Particle 2 starts 10 draws before the end, or 9.
+    for (const uint64_t start : {(uint64_t{1} << 32) - 30, (uint64_t{1} << 32) - 29}) {
+        tw::random_seed(kSeed);
+        tw::random_skip_to(start);
+        std::vector<int32_t> r(10 * kCount);
+        for (int32_t &d : r)
+            d = tw::random_draw();
+        for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
+            tw::select_kernels(static_cast<tw::CpuLevel>(level));
+            std::vector<Particle> pool(kCount);
+            tw::random_seed(kSeed);
+            tw::random_skip_to(start);
+            a.spawn(pool.data(), kCount, 0);
+            EXPECT_EQ(tw::random_position(), start + 10 * kCount);
+            for (int32_t i = 0; i < kCount; ++i) {
+                const Particle want = expected_start(a, &r[10 * static_cast<size_t>(i)]);
+                EXPECT_TRUE(tw_test::same_bytes(&pool[static_cast<size_t>(i)], &want, sizeof want))
+                    << "from draw " << start << ", record " << i << ", level " << level;
+            }
+        }
+    }
+    tw::select_kernels(tw::cpu_load_level());
+}
+
 // A base vector in the last record of the pool, which is itself started:
 // its position is copied from the base first, then each component is
 // scattered from the base as it reads then (the velocity just written).
