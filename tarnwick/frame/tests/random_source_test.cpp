@@ -149,4 +149,26 @@ TEST(RandomSource, DrawsCoverRangeEvenly)
         EXPECT_NEAR(n, 100000, 1500);
 }
 
+// Draws n and n + lag fill a 32 x 32 grid of their top five bits evenly: at
+// lag 1, and at lag 10, where spawning puts the same field of consecutive
+// particles (chi-square with 1023 degrees of freedom: mean 1023, standard
+// deviation 45; allow six of them).
+TEST(RandomSource, PairsOfDrawsSpreadEvenly)
+{
+    constexpr int kPairs = 1 << 20;
+    for (const int lag : {1, 10}) {
+        tw::random_seed(7 + static_cast<uint32_t>(lag));
+        std::vector<int32_t> d(kPairs + static_cast<size_t>(lag));
+        tw::random_draws(d.data(), static_cast<int32_t>(d.size()));
+        std::vector<int> cells(32 * 32, 0);
+        for (size_t i = 0; i < kPairs; ++i)
+            ++cells[static_cast<size_t>((d[i] >> 10) * 32 + (d[i + static_cast<size_t>(lag)] >> 10))];
+        const double expected = kPairs / 1024.0;
+        double chi2 = 0;
+        for (const int c : cells)
+            chi2 += (c - expected) * (c - expected) / expected;
+        EXPECT_NEAR(chi2, 1023, 6 * 45.0) << "lag " << lag;
+    }
+}
+
 } // namespace
