@@ -32,8 +32,9 @@ uint32_t random_walk(uint64_t n) noexcept;
 // The batch loop of random_draws_at on AVX2 lanes (random_source_avx2.cpp).
 void random_draws_in_block_avx2(uint32_t w, int32_t *out, uint32_t count) noexcept;
 
-// Makes draw number n (counted from the seed, 0 first) the next one; lets
-// tests reach far positions such as the end of a 2^32 block.
+// Makes draw number n (counted from the seed, 0 first) the next one: after
+// draws made with random_draws_at, and for tests that need far positions
+// such as the end of a block of 2^32 draws.
 void random_skip_to(uint64_t n) noexcept;
 
 } // namespace tw

@@ -1,5 +1,8 @@
 // VBPSysSpawn: starts the free records of a pool with start values scattered
 // one-sidedly around the host's base values, ten random draws per particle.
+// When none of the six Vec3 arguments lies in the pool they are read once and
+// each record is written whole, two components at a time; otherwise every
+// field is written in the order of the rules, reading the Vec3s anew.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +66,7 @@ inline void write_record(Particle &p, const Scatter &sc, double life_base, doubl
     const double r0 = _mm_cvtsd_f64(d[4]), r9 = _mm_cvtsd_f64(_mm_unpackhi_pd(d[4], d[4]));
     const float last = static_cast<float>(sc.base[8] + r9 * sc.spread[8] * kDrawScale);
     const float life = static_cast<float>(life_base + life_spread * (r0 * kDrawScale));
-    float *out = &p.position.x;
+    float *out = reinterpret_cast<float *>(&p); // the twelve 32-bit fields
     _mm_storeu_ps(out, _mm_movelh_ps(pair[0], pair[1]));
     _mm_storeu_ps(out + 4, _mm_movelh_ps(pair[2], pair[3]));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8),
