@@ -54,8 +54,8 @@ uint64_t random_position() noexcept
     return (static_cast<uint64_t>(hi) << 32) | lo;
 }
 
-// The counter's product lo * kStep + key is kept as a running sum (a Weyl
-// sequence): one addition per draw instead of a multiply.
+// Within one block, draw first + i is mix(w + i * kStep) >> 17 for the one
+// start value w = lo * kStep + key: the draws are independent lanes.
 void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept
 {
     if (n <= 0)
