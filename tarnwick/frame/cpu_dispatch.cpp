@@ -107,6 +107,16 @@ CpuLevel select_kernels(CpuLevel level) noexcept
     constexpr AdvanceFn advance[] = {advance_particles, advance_particles_sse2,
                                      advance_particles_avx2, advance_particles_avx512};
     t.advance_particles = advance[static_cast<int32_t>(level)];
+#if defined(__i386__) || defined(__x86_64__)
+    if (level >= CpuLevel::sse2) {
+        t.color_particles = color_particles_sse2;
+        t.blend_vertex_arrays = blend_vertex_arrays_sse2;
+    }
+    if (level >= CpuLevel::avx2) { // AVX-512 runs these on the AVX2 path
+        t.color_particles = color_particles_avx2;
+        t.blend_vertex_arrays = blend_vertex_arrays_avx2;
+    }
+#endif
     kernels = t;
     return level;
 }

@@ -229,4 +229,42 @@ TEST(StackContract, EachExportRemovesItsArgumentBytesAtAnyAlignment)
     }
 }
 
+// The kernels with vector paths, on arrays long enough for their widest
+// loops, give at every misalignment what a call from an aligned stack gives.
+TEST(StackContract, VectorKernelsAtAnyAlignment)
+{
+    tw_test::HostLibrary lib;
+    ASSERT_TRUE(lib.loaded());
+    constexpr int kRecords = 37;
+    std::vector<Particle> pool(kRecords);
+    std::vector<BlendVertex> a(kRecords), b(kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+        pool[size_t(i)].age = float(i) * 0.037f - 0.1f;
+        for (int k = 0; k < 6; ++k) {
+            a[size_t(i)].field[k] = float(i) * 0.3f + float(k);
+            b[size_t(i)].field[k] = float(k) - float(i) * 0.7f;
+        }
+        a[size_t(i)].carried[0] = uint32_t(i);
+    }
+    const ColorKey keys[3] = {{{1, 0.2f, 0, 1}, 0.0f}, {{0, 1, 0.3f, 1}, 0.45f}, {{0, 0, 1, 0}, 1.0f}};
+    std::vector<float> want_colors(4 * kRecords);
+    std::vector<BlendVertex> want_blend(kRecords);
+    TW_BIND(lib, VBPSysColor)(keys, 2, want_colors.data(), kRecords, pool.data());
+    TW_BIND(lib, VBvertmixA)(a.data(), 0.3, b.data(), 1.7, want_blend.data(), kRecords);
+
+    for (const uint32_t misalign : {0u, 4u, 8u, 12u}) {
+        SCOPED_TRACE("stack misaligned by " + std::to_string(misalign));
+        std::vector<float> colors(want_colors.size());
+        std::vector<BlendVertex> blend(kRecords);
+        uint32_t eax = 1;
+        Args color_args = Args().ptr(keys).i32(2).ptr(colors.data()).i32(kRecords).ptr(pool.data());
+        EXPECT_EQ(tw_call_counted(lib.symbol("VBPSysColor"), color_args.words.data(), 5, misalign, &eax, nullptr), 20u);
+        EXPECT_EQ(std::memcmp(colors.data(), want_colors.data(), colors.size() * sizeof(float)), 0);
+        Args blend_args = Args().ptr(a.data()).f64(0.3).ptr(b.data()).f64(1.7).ptr(blend.data()).i32(kRecords);
+        EXPECT_EQ(tw_call_counted(lib.symbol("VBvertmixA"), blend_args.words.data(), 8, misalign, &eax, nullptr), 32u);
+        EXPECT_EQ(eax, uint32_t(kRecords));
+        EXPECT_EQ(std::memcmp(blend.data(), want_blend.data(), blend.size() * sizeof(BlendVertex)), 0);
+    }
+}
+
 } // namespace

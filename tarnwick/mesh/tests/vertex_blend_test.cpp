@@ -6,7 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <bit>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <vector>
+
+#include "frame/cpu_dispatch.h"
+#include "mesh/vertex_blend.h"
 
 #include "tarnwick.h"
 
@@ -160,6 +167,65 @@ TEST(VertexBlend, ArraysAliasing)
         expect_record(out[0], want, c.why);
         expect_record(out[1], want, c.why);
     }
+}
+
+// Every CPU path this machine has gives the scalar path's bits, record for
+// record: fields of every magnitude, NaN with payloads, infinities, signed
+// zeros and denormals; weights that are not binary fractions, that overflow
+// or that are zero; every remainder after the vector width; out separate, out
+// the same array as a and as b. Nothing is written past the last record.
+TEST(VertexBlend, EveryCpuPathGivesTheScalarBits)
+{
+    std::mt19937 gen(5);
+    std::uniform_int_distribution<uint32_t> word;
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const float specials[] = {nan_f, -nan_f, std::bit_cast<float>(0x7F800001u), inf, -inf, 0.0f,
+                              -0.0f, 1e-45f, -1e-40f, FLT_MAX, -FLT_MAX, FLT_MIN};
+    auto field = [&](int i, int k) {
+        if ((i * 7 + k) % 23 == 0)
+            return specials[static_cast<size_t>(i + k) % std::size(specials)];
+        return static_cast<float>(unit(gen) * std::ldexp(1.0, static_cast<int>(word(gen) % 80) - 40));
+    };
+    constexpr int kRecords = 1001;
+    std::vector<BlendVertex> a(kRecords), b(kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+        for (int k = 0; k < 6; ++k) {
+            a[static_cast<size_t>(i)].field[k] = field(i, k);
+            b[static_cast<size_t>(i)].field[k] = field(i + 3, k);
+        }
+        a[static_cast<size_t>(i)].carried[0] = word(gen) | 0x7F800001u; // NaN patterns among them
+        a[static_cast<size_t>(i)].carried[1] = word(gen);
+        b[static_cast<size_t>(i)].carried[0] = word(gen);
+        b[static_cast<size_t>(i)].carried[1] = word(gen);
+    }
+    const double weights[][2] = {{0.1, 0.7}, {-2.7, 1.0 / 3}, {1e300, -1e300}, {0.0, 0.0},
+                                 {1e-310, 3.0}, {dinf, 0.5}};
+    for (const auto &w : weights) {
+        for (const int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, kRecords}) {
+            std::vector<BlendVertex> want(static_cast<size_t>(n) + 1, sentinel());
+            tw::blend_vertex_arrays(a.data(), w[0], b.data(), w[1], want.data(), n);
+            for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
+                ASSERT_EQ(static_cast<int32_t>(tw::select_kernels(static_cast<tw::CpuLevel>(level))), level);
+                if (level >= static_cast<int32_t>(tw::CpuLevel::sse2)) {
+                    ASSERT_NE(tw::kernels.blend_vertex_arrays, &tw::blend_vertex_arrays); // a vector path runs
+                }
+                std::vector<BlendVertex> out(want.size(), sentinel());
+                EXPECT_EQ(VBvertmixA(a.data(), w[0], b.data(), w[1], out.data(), n), n);
+                std::vector<BlendVertex> in_a(a.begin(), a.begin() + n), in_b(b.begin(), b.begin() + n);
+                VBvertmixA(in_a.data(), w[0], b.data(), w[1], in_a.data(), n);
+                VBvertmixA(a.data(), w[0], in_b.data(), w[1], in_b.data(), n);
+                for (int32_t i = 0; i <= n; ++i) {
+                    const size_t r = static_cast<size_t>(i);
+                    EXPECT_TRUE(same_bytes(out[r], want[r])) << "record " << i << " of " << n << ", level " << level;
+                    if (i < n) {
+                        EXPECT_TRUE(same_bytes(in_a[r], want[r])) << "out is a, record " << i << ", level " << level;
+                        EXPECT_TRUE(same_bytes(in_b[r], want[r])) << "out is b, record " << i << ", level " << level;
+                    }
+                }
+            }
+        }
+    }
+    tw::select_kernels(tw::cpu_load_level());
 }
 
 TEST(VertexBlend, NonPositiveCountsTouchNothing)

@@ -1,9 +1,16 @@
 // VBPSysColor: segment choice with its fallback, unclamped extrapolation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
+
+#include "frame/cpu_dispatch.h"
+#include "particles/particle_system.h"
 
 #include "particle_fixtures.h"
 
@@ -42,6 +49,22 @@ void expect_colors(const ColorKey *keys, int32_t key_count, const std::vector<Ro
         for (size_t c = 0; c < 4; ++c)
             EXPECT_FLOAT_EQ(colors[4 * i + c], rows[i].want[c])
                 << "keyCount " << key_count << ", age " << rows[i].age << ", component " << c;
+}
+
+// As expect_colors, but bit for bit.
+void expect_exact_colors(const ColorKey *keys, int32_t key_count, const std::vector<Row> &rows)
+{
+    std::vector<float> ages;
+    for (const Row &r : rows)
+        ages.push_back(r.age);
+    const std::vector<Particle> pool = pool_of_ages(ages);
+    std::vector<float> colors(4 * rows.size(), -99.0f);
+    VBPSysColor(keys, key_count, colors.data(), static_cast<int32_t>(pool.size()), pool.data());
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_EQ(std::bit_cast<uint32_t>(colors[4 * i + c]), std::bit_cast<uint32_t>(rows[i].want[c]))
+                << "age " << rows[i].age << ", component " << c << ": got " << colors[4 * i + c]
+                << ", want " << rows[i].want[c];
 }
 
 TEST(ColorRamp, TwoSegments)
@@ -110,6 +133,103 @@ TEST(ColorRamp, FractionHeldInDouble)
     EXPECT_EQ(out[0], 0x1.555556p-2f);
     EXPECT_EQ(out[1], 3.0f);
     EXPECT_EQ(out[2], 66666668.0f);
+}
+
+// The colour difference c1 - c0 stays in double: large keys running down to
+// small ones leave a colour much smaller than the difference, where a float
+// difference would show. Keys and ages are not binary fractions; the expected
+// floats were computed separately in double arithmetic (Python floats, keys
+// and ages rounded to float first) and are stored as bit-exact literals.
+TEST(ColorRamp, DifferenceHeldInDouble)
+{
+    const ColorKey keys[] = {{{1e8f, -3.3e7f, 4.1e6f, -7.7e5f}, 0.1f},
+                             {{0.3f, 0.01f, -0.07f, 0.9f}, 0.7f}};
+    expect_exact_colors(keys, 1, {
+        {0.699f, {0x1.45846ap+17f, -0x1.adae9p+15f, 0x1.ab12dp+12f, -0x1.409ac6p+10f}},
+        {0.6999f, {0x1.0476eep+14f, -0x1.57ce72p+12f, 0x1.55b03ap+9f, -0x1.fdd1b2p+6f}},
+        // f exactly 1, yet c0 + (c1 - c0) is not exactly c1 in double.
+        {0.7f, {0x1.333334p-2f, 0x1.47ae1p-7f, -0x1.1eb852p-4f, 0x1.ccccccp-1f}},
+    });
+}
+
+// keyCount INT32_MIN has one segment like any count below 2: the search must
+// not compute keyCount - 1, which overflows, and must read only the two keys
+// (held on the heap here, so that a sanitizer sees any read past them).
+TEST(ColorRamp, ExtremeKeyCounts)
+{
+    const std::vector<ColorKey> keys(kKeys, kKeys + 2);
+    for (const int32_t key_count : {INT32_MIN, INT32_MIN + 1, -1})
+        expect_colors(keys.data(), key_count, {
+            {0.75f, {-0.5f, 1.5f, 0, 1}},
+            {-0.25f, {1.5f, -0.5f, 0, 1}},
+            {0.25f, {0.5f, 0.5f, 0, 1}},
+        });
+}
+
+// Every CPU path this machine has gives the scalar path's bits: ramps of one
+// to forty segments (ordered, unordered, with empty and flat segments), ages
+// inside, between, on and just beside the key times, outside the ramp, NaN,
+// infinities and denormals, at counts that leave every possible remainder
+// after the vector width. Nothing is written past the last record.
+TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
+{
+    std::mt19937 gen(77);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+
+    struct Ramp {
+        const char *what;
+        std::vector<ColorKey> keys;
+        int32_t key_count;
+    };
+    std::vector<Ramp> ramps = {
+        {"three keys", {kKeys, kKeys + 3}, 2},
+        {"one segment", {kKeys, kKeys + 2}, 1},
+        {"key count 0", {kKeys, kKeys + 2}, 0},
+        {"key count INT32_MIN", {kKeys, kKeys + 2}, INT32_MIN},
+        {"unordered", {{{0, 0, 0, 0}, 0.0f}, {{1, 1, 1, 1}, 1.0f}, {{2, 0, 0, 0}, 0.5f}, {{5, 3, 0, 0}, 2.0f}}, 3},
+        {"flat last segment", {{{0.1f, 1, 0, 0}, 0.3f}, {{0.2f, 1, 0, 7}, 0.6f}, {{0.9f, 1, 0, 0}, 0.6f}}, 2},
+    };
+    // Long ramps with some empty and some reversed segments, at the sizes
+    // where the vector paths change strategy (segment table, early exit).
+    for (const int32_t segments : {16, 17, 18, 40}) {
+        Ramp many{"long ramp", {}, segments};
+        float time = -0.2f;
+        for (int k = 0; k <= segments; ++k) {
+            many.keys.push_back({{unit(gen) * 3 - 1, unit(gen), 1e6f * unit(gen), -unit(gen)}, time});
+            const float step = unit(gen) * 0.07f;
+            time += k % 9 == 4 ? 0.0f : k % 13 == 6 ? -step : step;
+        }
+        ramps.push_back(many);
+    }
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Ramp &ramp : ramps) {
+        std::vector<float> ages = {nan, -nan, inf, -inf, 0.0f, -0.0f, 1e-40f, -1e-40f, 1e30f, -1e30f};
+        for (const ColorKey &k : ramp.keys)
+            for (const float a : {k.time, std::nextafter(k.time, -inf), std::nextafter(k.time, inf)})
+                ages.push_back(a);
+        while (ages.size() < 1003)
+            ages.push_back(unit(gen) * 2.4f - 0.6f);
+        std::shuffle(ages.begin(), ages.end(), gen);
+        const std::vector<Particle> pool = pool_of_ages(ages);
+
+        for (const int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 1003}) {
+            std::vector<float> want(4 * static_cast<size_t>(n) + 4, -99.0f);
+            tw::color_particles(ramp.keys.data(), ramp.key_count, want.data(), n, pool.data());
+            for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
+                ASSERT_EQ(static_cast<int32_t>(tw::select_kernels(static_cast<tw::CpuLevel>(level))), level);
+                if (level >= static_cast<int32_t>(tw::CpuLevel::sse2)) {
+                    ASSERT_NE(tw::kernels.color_particles, &tw::color_particles); // a vector path runs
+                }
+                std::vector<float> got(want.size(), -99.0f);
+                VBPSysColor(ramp.keys.data(), ramp.key_count, got.data(), n, pool.data());
+                EXPECT_TRUE(tw_test::same_bytes(got.data(), want.data(), got.size() * sizeof(float)))
+                    << ramp.what << " (" << ramp.key_count << "), count " << n << ", level " << level;
+            }
+        }
+    }
+    tw::select_kernels(tw::cpu_load_level());
 }
 
 TEST(ColorRamp, NonPositiveCountTouchesNothing)

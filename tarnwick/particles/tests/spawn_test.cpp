@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
 
+#include "frame/cpu_dispatch.h"
 #include "frame/random_source.h"
 #include "particle_fixtures.h"
 
@@ -185,13 +187,15 @@ TEST(Spawn, SpreadsAreOneSided)
     tw::random_seed(kSeed);
     a.spawn(many.data(), 2000, 0);
     float lo_z = 1e9f, hi_z = -1e9f;
+    // The far end is closed: the largest draw gives base + spread (1 - 2^-30),
+    // which rounds to base + spread as a float.
     for (const Particle &p : many) {
         EXPECT_GE(p.position.x, 1.0f);
-        EXPECT_LT(p.position.x, 11.0f);
+        EXPECT_LE(p.position.x, 11.0f);
         EXPECT_LE(p.position.z, 3.0f);
-        EXPECT_GT(p.position.z, -27.0f);
+        EXPECT_GE(p.position.z, -27.0f);
         EXPECT_GE(p.lifeSpan, 2.0f);
-        EXPECT_LT(p.lifeSpan, 5.0f);
+        EXPECT_LE(p.lifeSpan, 5.0f);
         lo_z = std::min(lo_z, p.position.z);
         hi_z = std::max(hi_z, p.position.z);
     }
@@ -217,6 +221,116 @@ TEST(Spawn, ReadsBaseVectorsPerParticle)
     EXPECT_EQ(pool[0].position.x, first);
     EXPECT_EQ(pool[1].position.x, static_cast<float>(first + r[11] * 10.0 * s));
     EXPECT_EQ(pool[1].position.z, 6.0f);
+}
+
+// A long pool with occupied records among the free ones and a limit: every
+// started record holds the values of its own ten draws, at every kernel
+// level, and whether the Vec3 arguments lie apart from the pool (read once)
+// or inside it (read field by field; here in an occupied record that is never
+// written, so both give the same values).
+TEST(Spawn, LongPoolsOnEveryPathAndPlacement)
+{
+    constexpr int32_t kCount = 1000, kMaxNew = 700;
+    std::vector<int32_t> alive(kCount);
+    for (int32_t i = 0; i < kCount; ++i)
+        alive[static_cast<size_t>(i)] = (i * 7) % 5 == 1 || i == 3 ? 1 : 0;
+    const Args a;
+    const std::vector<int32_t> r = replay(kSeed, 10 * kMaxNew);
+    for (const bool in_pool : {false, true}) {
+        for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
+            tw::select_kernels(static_cast<tw::CpuLevel>(level));
+            std::vector<Particle> pool = pool_with_alive(alive);
+            const std::vector<Particle> before = pool;
+            // Record 3 is occupied: its fields can carry the three base vectors.
+            const Vec3 *v[6] = {&a.base_position, &a.base_velocity, &a.base_angular,
+                                &a.position_spread, &a.velocity_spread, &a.angular_spread};
+            if (in_pool) {
+                pool[3].position = a.base_position;
+                pool[3].velocity = a.base_velocity;
+                pool[3].angularVelocity = a.base_angular;
+                v[0] = &pool[3].position;
+                v[1] = &pool[3].velocity;
+                v[2] = &pool[3].angularVelocity;
+            }
+            const Particle record3 = pool[3];
+            tw::random_seed(kSeed);
+            VBPSysSpawn(pool.data(), kCount, kMaxNew, a.life_base, a.life_spread, v[0], v[1], v[2],
+                        v[3], v[4], v[5]);
+            // Exactly ten draws per started particle were taken.
+            const int32_t after = tw::random_draw();
+            tw::random_seed(kSeed);
+            tw::random_skip_to(10 * kMaxNew);
+            EXPECT_EQ(after, tw::random_draw()) << "level " << level;
+            EXPECT_TRUE(tw_test::same_bytes(&pool[3], &record3, sizeof record3));
+
+            int started = 0;
+            for (int32_t i = 0; i < kCount; ++i) {
+                const size_t k = static_cast<size_t>(i);
+                if (before[k].alive == 0 && started < kMaxNew) {
+                    const Particle want = expected_start(a, &r[10 * static_cast<size_t>(started)]);
+                    EXPECT_TRUE(tw_test::same_bytes(&pool[k], &want, sizeof want))
+                        << "record " << i << ", level " << level << (in_pool ? ", Vec3s in the pool" : "");
+                    ++started;
+                } else if (i != 3) { // record 3 checked above
+                    EXPECT_TRUE(tw_test::same_bytes(&pool[k], &before[k], sizeof(Particle))) << "record " << i;
+                }
+            }
+            ASSERT_EQ(started, kMaxNew);
+        }
+    }
+    tw::select_kernels(tw::cpu_load_level());
+}
+
+// Particles whose ten draws end exactly at the end of a block of 2^32 draws,
+// or straddle it by one, at every kernel level: the values of the
+// one-by-one sequence.
+TEST(Spawn, AcrossTheEndOfADrawBlock)
+{
+    constexpr int32_t kCount = 5;
+    const Args a;
+    // Particle 2 starts 10 draws before the end, or 9.
+    for (const uint64_t start : {(uint64_t{1} << 32) - 30, (uint64_t{1} << 32) - 29}) {
+        tw::random_seed(kSeed);
+        tw::random_skip_to(start);
+        std::vector<int32_t> r(10 * kCount);
+        for (int32_t &d : r)
+            d = tw::random_draw();
+        for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
+            tw::select_kernels(static_cast<tw::CpuLevel>(level));
+            std::vector<Particle> pool(kCount);
+            tw::random_seed(kSeed);
+            tw::random_skip_to(start);
+            a.spawn(pool.data(), kCount, 0);
+            EXPECT_EQ(tw::random_position(), start + 10 * kCount);
+            for (int32_t i = 0; i < kCount; ++i) {
+                const Particle want = expected_start(a, &r[10 * static_cast<size_t>(i)]);
+                EXPECT_TRUE(tw_test::same_bytes(&pool[static_cast<size_t>(i)], &want, sizeof want))
+                    << "from draw " << start << ", record " << i << ", level " << level;
+            }
+        }
+    }
+    tw::select_kernels(tw::cpu_load_level());
+}
+
+// A base vector in the last record of the pool, which is itself started:
+// its position is copied from the base first, then each component is
+// scattered from the base as it reads then (the velocity just written).
+TEST(Spawn, BaseVectorInTheLastRecordIsReadAsWritten)
+{
+    const std::vector<int32_t> r = replay(kSeed, 20);
+    const double s = std::bit_cast<float>(0x38000100u);
+    const Args a;
+    std::vector<Particle> pool(2);
+    pool[1].velocity = {4, 5, 6};
+    tw::random_seed(kSeed);
+    VBPSysSpawn(pool.data(), 2, 0, 1, 0, &pool[1].velocity, &a.base_velocity, &a.base_angular,
+                &a.position_spread, &a.velocity_spread, &a.angular_spread);
+    EXPECT_EQ(pool[0].position.x, static_cast<float>(4 + r[1] * 10.0 * s));
+    EXPECT_EQ(pool[0].position.y, static_cast<float>(5 + r[2] * 20.0 * s));
+    // Record 1's velocity already holds the base velocity (0.5, 0, -0.5).
+    EXPECT_EQ(pool[1].position.x, static_cast<float>(0.5 + r[11] * 10.0 * s));
+    EXPECT_EQ(pool[1].position.y, static_cast<float>(0 + r[12] * 20.0 * s));
+    EXPECT_EQ(pool[1].position.z, static_cast<float>(-0.5 + r[13] * -30.0 * s));
 }
 
 TEST(Spawn, NonPositiveCountTouchesNothing)

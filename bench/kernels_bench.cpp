@@ -1,0 +1,250 @@
+// The kernels with several CPU paths, per path, beside a naive scalar C build
+// of the same rules (naive_kernels.c, -O2), at 100 000 records. Each library
+// row forces one path with select_kernels (as TARNWICK_CPU would at load) and
+// calls the export; the paths this CPU lacks are skipped. Compare the
+// per_record counters of one kernel's rows.
+//   build/native/bin/kernels_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "frame/cpu_dispatch.h"
+#include "naive_kernels.h"
+#include "tarnwick.h"
+
+namespace {
+
+constexpr int32_t kRecords = 100000;
+const char *const kLevelNames[] = {"scalar", "sse2", "avx2", "avx512"};
+
+void per_record(benchmark::State &state, int64_t n)
+{
+    state.counters["per_record"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Forces the path of range(0); false (and the row skipped) if the CPU lacks it.
+bool force_level(benchmark::State &state)
+{
+    const auto level = static_cast<tw::CpuLevel>(state.range(0));
+    if (tw::select_kernels(level) != level) {
+        state.SkipWithError("path not supported by this CPU");
+        return false;
+    }
+    state.SetLabel(kLevelNames[state.range(0)]);
+    return true;
+}
+
+std::vector<Particle> live_pool(int32_t n)
+{
+    std::mt19937 gen(1);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::vector<Particle> pool(static_cast<size_t>(n));
+    for (Particle &p : pool)
+        p = Particle{{10 * u(gen), 10 * u(gen), 10 * u(gen)}, {u(gen), 5 + u(gen), u(gen)},
+                     {u(gen), u(gen), u(gen)}, 0.5f + 0.55f * u(gen), 1.0f + u(gen) * 0.5f, 1};
+    return pool;
+}
+
+// ---- VBPSysSpawn: a pool of free records filled whole; resetting the flags
+// is left out of the timing.
+
+const Vec3 kBasePos{0, 0, 0}, kBaseVel{0, 5, 0}, kBaseAng{0, 0, 0};
+const Vec3 kPosSpread{1, 1, 1}, kVelSpread{2, 2, 2}, kAngSpread{1, 1, 1};
+
+template <typename Spawn>
+void spawn_rows(benchmark::State &state, Spawn spawn)
+{
+    std::vector<Particle> pool(kRecords);
+    for (auto _ : state) {
+        for (Particle &p : pool)
+            p.alive = 0;
+        const auto start = std::chrono::steady_clock::now();
+        spawn(pool.data());
+        const auto stop = std::chrono::steady_clock::now();
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+    per_record(state, kRecords);
+}
+
+// range(0) 0: draws from the C runtime's rand(); 1: from an inline linear
+// congruential generator.
+void BM_spawn_naive(benchmark::State &state)
+{
+    std::srand(1);
+    naive_use_lcg(static_cast<int>(state.range(0)), 1);
+    state.SetLabel(state.range(0) ? "naive C, inline LCG" : "naive C, rand()");
+    spawn_rows(state, [](Particle *pool) {
+        naive_spawn(pool, kRecords, 0, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
+                    &kVelSpread, &kAngSpread);
+    });
+}
+
+void BM_spawn_library(benchmark::State &state)
+{
+    if (!force_level(state))
+        return;
+    spawn_rows(state, [](Particle *pool) {
+        VBPSysSpawn(pool, kRecords, 0, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
+                    &kVelSpread, &kAngSpread);
+    });
+}
+
+// A frame's few new particles: four free records at the front of a pool of
+// 1000, maxNew 4 (time per call).
+void BM_spawn_four_library(benchmark::State &state)
+{
+    if (!force_level(state))
+        return;
+    std::vector<Particle> pool(1000);
+    for (Particle &p : pool)
+        p.alive = 1;
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k)
+            pool[static_cast<size_t>(k)].alive = 0;
+        VBPSysSpawn(pool.data(), 1000, 4, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
+                    &kVelSpread, &kAngSpread);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_spawn_four_naive(benchmark::State &state)
+{
+    naive_use_lcg(1, 1);
+    state.SetLabel("naive C, inline LCG");
+    std::vector<Particle> pool(1000);
+    for (Particle &p : pool)
+        p.alive = 1;
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k)
+            pool[static_cast<size_t>(k)].alive = 0;
+        naive_spawn(pool.data(), 1000, 4, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
+                    &kVelSpread, &kAngSpread);
+        benchmark::ClobberMemory();
+    }
+}
+
+// ---- VBPSysColor: range(1) segments; ages in [-0.05, 1.05), so a few lie
+// outside the ramp as between VBPSysCalc and VBPSysRem.
+
+std::vector<ColorKey> ramp(int64_t segments)
+{
+    if (segments == 2)
+        return {{{1, 1, 0, 1}, 0}, {{1, 0, 0, 0.8f}, 0.6f}, {{0.2f, 0.2f, 0.2f, 0}, 1}};
+    std::vector<ColorKey> keys;
+    for (int64_t k = 0; k <= segments; ++k) {
+        const float x = static_cast<float>(k) / static_cast<float>(segments);
+        keys.push_back({{x, 1 - x, 0.5f * x, 1}, x});
+    }
+    return keys;
+}
+
+template <typename Color>
+void color_rows(benchmark::State &state, Color color)
+{
+    const std::vector<Particle> pool = live_pool(kRecords);
+    const std::vector<ColorKey> keys = ramp(state.range(1));
+    const auto segments = static_cast<int32_t>(state.range(1));
+    std::vector<float> colors(4 * static_cast<size_t>(kRecords));
+    std::vector<float> reference(colors.size());
+    naive_color(keys.data(), segments, reference.data(), kRecords, pool.data());
+    for (auto _ : state) {
+        color(keys.data(), segments, colors.data(), pool.data());
+        benchmark::ClobberMemory();
+    }
+    if (std::memcmp(colors.data(), reference.data(), colors.size() * sizeof(float)) != 0)
+        state.SkipWithError("colours differ from the naive build");
+    per_record(state, kRecords);
+}
+
+void BM_color_naive(benchmark::State &state)
+{
+    state.SetLabel("naive C");
+    color_rows(state, [](const ColorKey *keys, int32_t segments, float *colors, const Particle *pool) {
+        naive_color(keys, segments, colors, kRecords, pool);
+    });
+}
+
+void BM_color_library(benchmark::State &state)
+{
+    if (!force_level(state))
+        return;
+    color_rows(state, [](const ColorKey *keys, int32_t segments, float *colors, const Particle *pool) {
+        VBPSysColor(keys, segments, colors, kRecords, pool);
+    });
+}
+
+// ---- VBvertmixA: three arrays of 3.2 MB; the floor is their memory traffic.
+
+std::vector<BlendVertex> records(float base)
+{
+    std::vector<BlendVertex> v(kRecords);
+    for (size_t i = 0; i < v.size(); ++i) {
+        for (int k = 0; k < 6; ++k)
+            v[i].field[k] = base + static_cast<float>(i % 97) * 0.1f + static_cast<float>(k);
+        v[i].carried[0] = static_cast<uint32_t>(i);
+        v[i].carried[1] = 0xFFFFFFFFu;
+    }
+    return v;
+}
+
+template <typename Blend>
+void blend_rows(benchmark::State &state, Blend blend)
+{
+    const auto a = records(1.0f), b = records(-3.0f);
+    std::vector<BlendVertex> out(kRecords), reference(kRecords);
+    naive_vertmix_array(a.data(), 0.7, b.data(), 0.3, reference.data(), kRecords);
+    for (auto _ : state) {
+        blend(a.data(), b.data(), out.data());
+        benchmark::ClobberMemory();
+    }
+    if (std::memcmp(out.data(), reference.data(), out.size() * sizeof(BlendVertex)) != 0)
+        state.SkipWithError("records differ from the naive build");
+    per_record(state, kRecords);
+}
+
+void BM_vertmixA_naive(benchmark::State &state)
+{
+    state.SetLabel("naive C");
+    blend_rows(state, [](const BlendVertex *a, const BlendVertex *b, BlendVertex *out) {
+        naive_vertmix_array(a, 0.7, b, 0.3, out, kRecords);
+    });
+}
+
+void BM_vertmixA_library(benchmark::State &state)
+{
+    if (!force_level(state))
+        return;
+    blend_rows(state, [](const BlendVertex *a, const BlendVertex *b, BlendVertex *out) {
+        VBvertmixA(a, 0.7, b, 0.3, out, kRecords);
+    });
+}
+
+// The floor of VBvertmixA: one memcpy of an array of the same size.
+void BM_vertmixA_memcpy_floor(benchmark::State &state)
+{
+    const auto a = records(1.0f);
+    std::vector<BlendVertex> out(kRecords);
+    for (auto _ : state) {
+        std::memcpy(out.data(), a.data(), a.size() * sizeof(BlendVertex));
+        benchmark::ClobberMemory();
+    }
+    per_record(state, kRecords);
+}
+
+BENCHMARK(BM_spawn_naive)->DenseRange(0, 1)->UseManualTime();
+BENCHMARK(BM_spawn_library)->DenseRange(0, 3)->UseManualTime();
+BENCHMARK(BM_spawn_four_naive);
+BENCHMARK(BM_spawn_four_library)->DenseRange(0, 3);
+BENCHMARK(BM_color_naive)->ArgsProduct({{0}, {2, 8}});
+BENCHMARK(BM_color_library)->ArgsProduct({{0, 1, 2, 3}, {2, 8}});
+BENCHMARK(BM_vertmixA_naive);
+BENCHMARK(BM_vertmixA_library)->DenseRange(0, 3);
+BENCHMARK(BM_vertmixA_memcpy_floor);
+
+} // namespace

@@ -1,0 +1,118 @@
+// VBPSysColor on AVX2 lanes: four records at a time. The segment search and
+// the fraction f run across the four ages (4 x double); each record's colour
+// is then one 4 x double interpolation of its two keys. Ramps of up to
+// kTableSegments segments use a table of each segment's differences, formed
+// once per call. The operations and their order are those of
+// color_ramp_steps.h, so the bits are the scalar path's. Built with -mavx2;
+// only called when the CPU has AVX2.
+#include <immintrin.h>
+
+#include <cstddef>
+
+#include "particles/color_ramp_steps.h"
+#include "particles/particle_system.h"
+
+namespace tw {
+namespace {
+
+// Ramps up to this many segments test every segment for every batch.
+constexpr int32_t kShortRamp = 16;
+
+// The segment of each of the four ages t: the lowest j < last with
+// time(j) <= t < time(j + 1), else last. Lanes stop being tested once found.
+template <typename Time>
+inline void find_segments(__m256d t, int32_t last, Time time, int32_t seg[4]) noexcept
+{
+    __m256d found = _mm256_set1_pd(last);
+    __m256d open = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    for (int32_t j = 0; j < last; ++j) {
+        const __m256d lo = _mm256_set1_pd(time(j));
+        const __m256d hi = _mm256_set1_pd(time(j + 1));
+        const __m256d in = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(lo, t, _CMP_LE_OQ), _mm256_cmp_pd(t, hi, _CMP_LT_OQ)), open);
+        found = _mm256_blendv_pd(found, _mm256_set1_pd(j), in);
+        open = _mm256_andnot_pd(in, open);
+        // Stopping early pays only on long ramps: the exit depends on the
+        // ages, and a mispredicted branch costs more than a few more tests.
+        if (last > kShortRamp && _mm256_movemask_pd(open) == 0)
+            break;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(seg), _mm256_cvttpd_epi32(found));
+}
+
+inline __m256d ages(const Particle *p) noexcept
+{
+    return _mm256_cvtps_pd(_mm_setr_ps(p[0].age, p[1].age, p[2].age, p[3].age));
+}
+
+// Lane `lane` of f into c0 + f * dc, stored as four floats.
+template <int lane>
+inline void store_color(__m256d f, __m256d c0, __m256d dc, float *out) noexcept
+{
+    const __m256d fl = _mm256_permute4x64_pd(f, lane * 0x55);
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(_mm256_add_pd(c0, _mm256_mul_pd(fl, dc))));
+}
+
+// From the keys themselves: c0 and c1 - c0 formed per record.
+template <int lane>
+inline void color_from_keys(const ColorKey *k, __m256d f, float *out) noexcept
+{
+    const __m256d c0 = _mm256_cvtps_pd(_mm_loadu_ps(k[0].color));
+    const __m256d c1 = _mm256_cvtps_pd(_mm_loadu_ps(k[1].color));
+    store_color<lane>(f, c0, _mm256_sub_pd(c1, c0), out);
+}
+
+template <int lane>
+inline void color_from_table(const RampSegment &r, __m256d f, float *out) noexcept
+{
+    store_color<lane>(f, _mm256_load_pd(r.c0), _mm256_load_pd(r.dc), out);
+}
+
+} // namespace
+
+int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *colors,
+                             int32_t count, const Particle *pool) noexcept
+{
+    const int32_t last = ramp_last_segment(key_count);
+    int32_t i = 0;
+    int32_t s[4];
+    if (last < kTableSegments && count >= 4) {
+        RampSegment table[kTableSegments];
+        ramp_table(keys, last, table);
+        // Segment j ends where segment j + 1 starts; the search never asks
+        // for the end of the last one.
+        auto time = [&table](int32_t j) { return table[j].t0; };
+        for (; count - i >= 4; i += 4) {
+            const __m256d t = ages(pool + i);
+            find_segments(t, last, time, s);
+            const RampSegment &r0 = table[s[0]], &r1 = table[s[1]], &r2 = table[s[2]], &r3 = table[s[3]];
+            const __m256d t0 = _mm256_setr_pd(r0.t0, r1.t0, r2.t0, r3.t0);
+            const __m256d dt = _mm256_setr_pd(r0.dt, r1.dt, r2.dt, r3.dt);
+            const __m256d f = _mm256_div_pd(_mm256_sub_pd(t, t0), dt);
+            float *out = colors + 4 * static_cast<ptrdiff_t>(i);
+            color_from_table<0>(r0, f, out);
+            color_from_table<1>(r1, f, out + 4);
+            color_from_table<2>(r2, f, out + 8);
+            color_from_table<3>(r3, f, out + 12);
+        }
+    } else {
+        auto time = [keys](int32_t j) { return static_cast<double>(keys[j].time); };
+        for (; count - i >= 4; i += 4) {
+            const __m256d t = ages(pool + i);
+            find_segments(t, last, time, s);
+            const ColorKey *k0 = keys + s[0], *k1 = keys + s[1], *k2 = keys + s[2], *k3 = keys + s[3];
+            const __m256d t0 = _mm256_setr_pd(k0[0].time, k1[0].time, k2[0].time, k3[0].time);
+            const __m256d t1 = _mm256_setr_pd(k0[1].time, k1[1].time, k2[1].time, k3[1].time);
+            const __m256d f = _mm256_div_pd(_mm256_sub_pd(t, t0), _mm256_sub_pd(t1, t0));
+            float *out = colors + 4 * static_cast<ptrdiff_t>(i);
+            color_from_keys<0>(k0, f, out);
+            color_from_keys<1>(k1, f, out + 4);
+            color_from_keys<2>(k2, f, out + 8);
+            color_from_keys<3>(k3, f, out + 12);
+        }
+    }
+    // The last one to three records (or a count of 0 or less) on the scalar path.
+    return color_particles(keys, key_count, colors + 4 * static_cast<ptrdiff_t>(i), count - i, pool + i);
+}
+
+} // namespace tw

@@ -1,0 +1,68 @@
+// The steps of the colour ramp for one record, shared by every path of
+// VBPSysColor. Each rounding point is here once: t is the age widened to
+// double, f = (t - time0) / (time1 - time0) in double, and each component is
+// c0 + f * (c1 - c0) in double, rounded to float when stored.
+// Internal linkage: each path's translation unit gets its own copy.
+#pragma once
+
+#include <cstdint>
+
+#include "tarnwick.h"
+
+namespace tw {
+namespace {
+
+// The last segment, which is never tested: key_count - 1, or 0 when
+// key_count is 1 or less (also at INT32_MIN, where key_count - 1 overflows).
+inline int32_t ramp_last_segment(int32_t key_count) noexcept
+{
+    return key_count > 1 ? key_count - 1 : 0;
+}
+
+// The lowest segment j < last with time[j] <= t < time[j + 1]; else last
+// (ages outside the keys, gaps between unordered times and NaN land there).
+inline int32_t ramp_find_segment(const ColorKey *keys, int32_t last, double t) noexcept
+{
+    for (int32_t j = 0; j < last; ++j)
+        if (keys[j].time <= t && t < keys[j + 1].time)
+            return j;
+    return last;
+}
+
+inline double ramp_fraction(const ColorKey *k, double t) noexcept
+{
+    return (t - k[0].time) / (static_cast<double>(k[1].time) - k[0].time);
+}
+
+inline void ramp_color(const ColorKey *k, double f, float *out) noexcept
+{
+    for (int c = 0; c < 4; ++c)
+        out[c] = static_cast<float>(k[0].color[c] + f * (static_cast<double>(k[1].color[c]) - k[0].color[c]));
+}
+
+// One segment with its differences formed once, as ramp_fraction and
+// ramp_color form them (so the bits are the same): the vector paths build a
+// table of these for ramps of up to kTableSegments segments.
+struct alignas(32) RampSegment {
+    double c0[4], dc[4]; // key j's colour, key j + 1's minus key j's
+    double t0, dt;       // key j's time, key j + 1's minus key j's
+};
+
+constexpr int32_t kTableSegments = 16;
+
+// Segments 0 .. last (at most kTableSegments of them) into table.
+inline void ramp_table(const ColorKey *keys, int32_t last, RampSegment *table) noexcept
+{
+    for (int32_t j = 0; j <= last; ++j) {
+        const ColorKey *k = keys + j;
+        for (int c = 0; c < 4; ++c) {
+            table[j].c0[c] = k[0].color[c];
+            table[j].dc[c] = static_cast<double>(k[1].color[c]) - k[0].color[c];
+        }
+        table[j].t0 = k[0].time;
+        table[j].dt = static_cast<double>(k[1].time) - k[0].time;
+    }
+}
+
+} // namespace
+} // namespace tw
