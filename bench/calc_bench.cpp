@@ -10,26 +10,12 @@
 #include "frame/cpu_dispatch.h"
 #include "naive_calc.h"
 #include "particles/simd_paths.h"
+#include "live_pool.h"
 #include "tarnwick.h"
 
 namespace {
 
 constexpr int32_t kRecords = 100000;
-
-std::vector<Particle> pool_with_spin(float spin)
-{
-    std::mt19937 gen(1);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::vector<Particle> pool(kRecords);
-    for (Particle &p : pool)
-        p = Particle{{10 * u(gen), 10 * u(gen), 10 * u(gen)},
-                     {u(gen), 5 + u(gen), u(gen)},
-                     {spin * u(gen), spin * u(gen), spin * u(gen)},
-                     0.5f + 0.5f * u(gen),
-                     1.0f + u(gen) * 0.5f,
-                     1};
-    return pool;
-}
 
 struct Regime {
     float spin, dt;
@@ -50,7 +36,7 @@ void library(benchmark::State &state, Regime r, tw::CpuLevel level)
         tw::select_kernels(tw::cpu_load_level());
         return;
     }
-    std::vector<Particle> pool = pool_with_spin(r.spin);
+    std::vector<Particle> pool = live_pool(kRecords, r.spin);
     const Vec3 acceleration{0, -9.81f, 0}, angular{0, 0, 0};
     for (auto _ : state) {
         VBPSysCalc(pool.data(), kRecords, &acceleration, &angular, r.dt);
@@ -62,7 +48,7 @@ void library(benchmark::State &state, Regime r, tw::CpuLevel level)
 
 void naive(benchmark::State &state, Regime r)
 {
-    std::vector<Particle> pool = pool_with_spin(r.spin);
+    std::vector<Particle> pool = live_pool(kRecords, r.spin);
     const Vec3 acceleration{0, -9.81f, 0}, angular{0, 0, 0};
     for (auto _ : state) {
         naive_calc(pool.data(), kRecords, &acceleration, &angular, r.dt);

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "live_pool.h"
 #include "tarnwick.h"
 
 namespace {
@@ -17,23 +18,6 @@ void per_particle(benchmark::State &state, int64_t n)
 {
     state.counters["per_particle"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// A live pool as a host has it mid-game: scattered positions, small spins
-// (angles of a few hundredths of a radian per frame), ages in [0, 1).
-std::vector<Particle> live_pool(int64_t n, float spin = 3.0f)
-{
-    std::mt19937 gen(1);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::vector<Particle> pool(static_cast<size_t>(n));
-    for (Particle &p : pool)
-        p = Particle{{10 * u(gen), 10 * u(gen), 10 * u(gen)},
-                     {u(gen), 5 + u(gen), u(gen)},
-                     {spin * u(gen), spin * u(gen), spin * u(gen)},
-                     0.5f + 0.5f * u(gen),
-                     1.0f + u(gen) * 0.5f,
-                     1};
-    return pool;
 }
 
 constexpr float kDt = 1.0f / 60;

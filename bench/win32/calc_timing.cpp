@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "naive_calc.h"
+#include "live_pool.h"
 #include "tarnwick.h"
 
 namespace {
@@ -24,26 +25,11 @@ constexpr int kRuns = 15;
 
 using CalcFn = int32_t(__stdcall *)(Particle *, int32_t, const Vec3 *, const Vec3 *, float);
 
-std::vector<Particle> pool_with_spin(float spin)
-{
-    std::mt19937 gen(1);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::vector<Particle> pool(kRecords);
-    for (Particle &p : pool)
-        p = Particle{{10 * u(gen), 10 * u(gen), 10 * u(gen)},
-                     {u(gen), 5 + u(gen), u(gen)},
-                     {spin * u(gen), spin * u(gen), spin * u(gen)},
-                     0.5f + 0.5f * u(gen),
-                     1.0f + u(gen) * 0.5f,
-                     1};
-    return pool;
-}
-
 // Best time of kRuns calls, in ns per particle.
 template <class Call>
 double best_ns(float spin, float dt, Call call)
 {
-    std::vector<Particle> pool = pool_with_spin(spin);
+    std::vector<Particle> pool = live_pool(kRecords, spin);
     const Vec3 acceleration{0, -9.81f, 0}, angular{0, 0, 0};
     double best = 1e300;
     for (int run = 0; run < kRuns; ++run) {
