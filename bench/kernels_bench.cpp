@@ -9,10 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "blend_records.h"
 #include "frame/cpu_dispatch.h"
+#include "live_pool.h"
 #include "naive_kernels.h"
 #include "tarnwick.h"
 
@@ -37,17 +38,6 @@ bool force_level(benchmark::State &state)
     }
     state.SetLabel(kLevelNames[state.range(0)]);
     return true;
-}
-
-std::vector<Particle> live_pool(int32_t n)
-{
-    std::mt19937 gen(1);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::vector<Particle> pool(static_cast<size_t>(n));
-    for (Particle &p : pool)
-        p = Particle{{10 * u(gen), 10 * u(gen), 10 * u(gen)}, {u(gen), 5 + u(gen), u(gen)},
-                     {u(gen), u(gen), u(gen)}, 0.5f + 0.55f * u(gen), 1.0f + u(gen) * 0.5f, 1};
-    return pool;
 }
 
 // ---- VBPSysSpawn: a pool of free records filled whole; resetting the flags
@@ -97,36 +87,32 @@ void BM_spawn_library(benchmark::State &state)
 
 // A frame's few new particles: four free records at the front of a pool of
 // 1000, maxNew 4 (time per call).
-void BM_spawn_four_library(benchmark::State &state)
+template <typename Spawn>
+void spawn_four_rows(benchmark::State &state, Spawn spawn)
 {
-    if (!force_level(state))
-        return;
     std::vector<Particle> pool(1000);
     for (Particle &p : pool)
         p.alive = 1;
     for (auto _ : state) {
         for (int k = 0; k < 4; ++k)
             pool[static_cast<size_t>(k)].alive = 0;
-        VBPSysSpawn(pool.data(), 1000, 4, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
-                    &kVelSpread, &kAngSpread);
+        spawn(pool.data(), 1000, 4, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread, &kVelSpread,
+              &kAngSpread);
         benchmark::ClobberMemory();
     }
+}
+
+void BM_spawn_four_library(benchmark::State &state)
+{
+    if (force_level(state))
+        spawn_four_rows(state, VBPSysSpawn);
 }
 
 void BM_spawn_four_naive(benchmark::State &state)
 {
     naive_use_lcg(1, 1);
     state.SetLabel("naive C, inline LCG");
-    std::vector<Particle> pool(1000);
-    for (Particle &p : pool)
-        p.alive = 1;
-    for (auto _ : state) {
-        for (int k = 0; k < 4; ++k)
-            pool[static_cast<size_t>(k)].alive = 0;
-        naive_spawn(pool.data(), 1000, 4, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
-                    &kVelSpread, &kAngSpread);
-        benchmark::ClobberMemory();
-    }
+    spawn_four_rows(state, naive_spawn);
 }
 
 // ---- VBPSysColor: range(1) segments; ages in [-0.05, 1.05), so a few lie
@@ -147,7 +133,7 @@ std::vector<ColorKey> ramp(int64_t segments)
 template <typename Color>
 void color_rows(benchmark::State &state, Color color)
 {
-    const std::vector<Particle> pool = live_pool(kRecords);
+    const std::vector<Particle> pool = live_pool(kRecords, 1.0f, 0.55f);
     const std::vector<ColorKey> keys = ramp(state.range(1));
     const auto segments = static_cast<int32_t>(state.range(1));
     std::vector<float> colors(4 * static_cast<size_t>(kRecords));
@@ -181,22 +167,10 @@ void BM_color_library(benchmark::State &state)
 
 // ---- VBvertmixA: three arrays of 3.2 MB; the floor is their memory traffic.
 
-std::vector<BlendVertex> records(float base)
-{
-    std::vector<BlendVertex> v(kRecords);
-    for (size_t i = 0; i < v.size(); ++i) {
-        for (int k = 0; k < 6; ++k)
-            v[i].field[k] = base + static_cast<float>(i % 97) * 0.1f + static_cast<float>(k);
-        v[i].carried[0] = static_cast<uint32_t>(i);
-        v[i].carried[1] = 0xFFFFFFFFu;
-    }
-    return v;
-}
-
 template <typename Blend>
 void blend_rows(benchmark::State &state, Blend blend)
 {
-    const auto a = records(1.0f), b = records(-3.0f);
+    const auto a = blend_records(kRecords, 1.0f), b = blend_records(kRecords, -3.0f);
     std::vector<BlendVertex> out(kRecords), reference(kRecords);
     naive_vertmix_array(a.data(), 0.7, b.data(), 0.3, reference.data(), kRecords);
     for (auto _ : state) {
@@ -228,7 +202,7 @@ void BM_vertmixA_library(benchmark::State &state)
 // The floor of VBvertmixA: one memcpy of an array of the same size.
 void BM_vertmixA_memcpy_floor(benchmark::State &state)
 {
-    const auto a = records(1.0f);
+    const auto a = blend_records(kRecords, 1.0f);
     std::vector<BlendVertex> out(kRecords);
     for (auto _ : state) {
         std::memcpy(out.data(), a.data(), a.size() * sizeof(BlendVertex));
