@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QString>
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -14,14 +13,6 @@ namespace {
 
 QString to_qstring(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-int pixels_from_twips(double twips) {
-  return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel));
-}
-
-float twips_from_pixels(int pixels) {
-  return static_cast<float>(pixels * kTwipsPerPixel);
 }
 
 // The mouse buttons and shift keys of an event as the toolkit reports them.
@@ -109,21 +100,18 @@ void QtPictureBox::resize_with_image(int width, int height) {
   update();
 }
 
-// The pixel that holds a point is the one whose square [x, x + 1) x [y, y + 1)
-// contains it, so fractional pointer positions land under the pointer.
 Colour QtPictureBox::read_pixel(float x, float y) const {
-  const double column = std::floor(x), row = std::floor(y);
-  if (!(column >= 0 && column < image_.width() && row >= 0 && row < image_.height())) return kOutsideImage;
-  const QRgb pixel = image_.pixel(static_cast<int>(column), static_cast<int>(row));
+  int column, row;
+  if (!pixel_holding(x, y, image_.width(), image_.height(), column, row)) return kOutsideImage;
+  const QRgb pixel = image_.pixel(column, row);
   return qRed(pixel) + 256 * qGreen(pixel) + 65536 * qBlue(pixel);
 }
 
 void QtPictureBox::draw_pixel(float x, float y, Colour colour) {
-  const double column = std::floor(x), row = std::floor(y);
-  if (!(column >= 0 && column < image_.width() && row >= 0 && row < image_.height())) return;
-  image_.setPixel(static_cast<int>(column), static_cast<int>(row),
-                  qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-  update(static_cast<int>(column), static_cast<int>(row), 1, 1);
+  int column, row;
+  if (!pixel_holding(x, y, image_.width(), image_.height(), column, row)) return;
+  image_.setPixel(column, row, qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+  update(column, row, 1, 1);
 }
 
 void QtPictureBox::refresh() {

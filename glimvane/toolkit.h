@@ -10,6 +10,7 @@
 
 #include "colour.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -17,6 +18,27 @@
 namespace glimvane {
 
 inline constexpr int kTwipsPerPixel = 15;
+
+// pixels_from_twips rounds to the nearest pixel, ties to even.
+inline int pixels_from_twips(double twips) {
+  return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel));
+}
+
+inline float twips_from_pixels(int pixels) {
+  return static_cast<float>(pixels * kTwipsPerPixel);
+}
+
+// pixel_holding finds the pixel of a width x height image that holds point
+// (x, y): the one whose square [column, column + 1) x [row, row + 1) contains
+// it, so fractional pointer positions land under the pointer. It returns
+// false, and leaves column and row alone, when the point lies outside.
+inline bool pixel_holding(float x, float y, int width, int height, int& column, int& row) {
+  const double left = std::floor(x), top = std::floor(y);
+  if (!(left >= 0 && left < width && top >= 0 && top < height)) return false;
+  column = static_cast<int>(left);
+  row = static_cast<int>(top);
+  return true;
+}
 
 // Where a control sits in the window's client area, all in twips, and its
 // place in the tab order (0 comes first).

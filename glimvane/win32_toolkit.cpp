@@ -26,14 +26,6 @@ std::wstring to_wide(std::string_view text) {
   return wide;
 }
 
-int pixels_from_twips(double twips) {
-  return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel));
-}
-
-float twips_from_pixels(int pixels) {
-  return static_cast<float>(pixels * kTwipsPerPixel);
-}
-
 // The mouse buttons and shift keys of a mouse message as the toolkit reports
 // them. Alt is not part of the message: it is the key state at the message.
 std::int16_t button_state(WPARAM wparam) {
@@ -266,24 +258,16 @@ void Win32PictureBox::resize_with_image(int width, int height) {
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-// The pixel that holds a point is the one whose square [x, x + 1) x [y, y + 1)
-// contains it.
-std::uint32_t* Win32PictureBox::pixel_address(float x, float y) const {
-  const double column = std::floor(x), row = std::floor(y);
-  if (!(column >= 0 && column < width_ && row >= 0 && row < height_)) return nullptr;
-  return pixels_ + static_cast<std::size_t>(row) * width_ + static_cast<std::size_t>(column);
-}
-
 Colour Win32PictureBox::read_pixel(float x, float y) const {
-  const std::uint32_t* pixel = pixel_address(x, y);
-  return pixel ? colour_of(*pixel) : kOutsideImage;
+  int column, row;
+  if (!pixel_holding(x, y, width_, height_, column, row)) return kOutsideImage;
+  return colour_of(pixels_[static_cast<std::size_t>(row) * width_ + column]);
 }
 
 void Win32PictureBox::draw_pixel(float x, float y, Colour colour) {
-  std::uint32_t* pixel = pixel_address(x, y);
-  if (!pixel) return;
-  *pixel = dib_word(colour);
-  const auto column = static_cast<LONG>(std::floor(x)), row = static_cast<LONG>(std::floor(y));
+  int column, row;
+  if (!pixel_holding(x, y, width_, height_, column, row)) return;
+  pixels_[static_cast<std::size_t>(row) * width_ + column] = dib_word(colour);
   const RECT changed{column, row, column + 1, row + 1};
   InvalidateRect(hwnd_, &changed, FALSE);
 }

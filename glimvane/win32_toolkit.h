@@ -80,7 +80,6 @@ private:
   LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
   void make_image(int width, int height);
   void resize_with_image(int width, int height);
-  std::uint32_t* pixel_address(float x, float y) const;
 
   HWND hwnd_ = nullptr;
   HDC memory_dc_ = nullptr;
