@@ -1,6 +1,7 @@
 // The real window on the Win32 backend, under Wine on an X server: driven
 // through window messages and synthesised input as a user would drive it.
 #include "frm_glimvane.h"
+#include "scaled_picture_check.h"
 #include "win32_test_support.h"
 #include "win32_toolkit.h"
 
@@ -225,9 +226,6 @@ TEST_F(Win32GlimvaneWindow, TabVisitsTheControlsInTabOrder) {
   EXPECT_EQ(visited, expected);
 }
 
-// The demo picture scaled 4:1: sample point (4x, 4y) lies on an even, white
-// row, and the smoothing block is source columns 4x - 1..4x + 1 of rows
-// 4y - 1..4y + 1, whose middle row is white and outer rows black.
 TEST_F(Win32GlimvaneWindow, Command1DrawsTheScaledPictureIntoPicture3) {
   Win32PictureBox& picture3 = picture(L"Picture3");
   const BmpImage source = testing::read_bmp(testing::file_beside_test(L"picture2.bmp"));
@@ -247,43 +245,8 @@ TEST_F(Win32GlimvaneWindow, Command1DrawsTheScaledPictureIntoPicture3) {
 
   const std::vector<Colour> result = image_of(picture3);
   ASSERT_EQ(result.size(), 256u * 256u);
-  auto grey_at = [](Colour colour) {
-    EXPECT_EQ(colour, (colour & 0xFF) * 0x010101) << "a grey level";
-    return colour & 0xFF;
-  };
-  int on_black_circle = 0, plain = 0, one_circle_pixel = 0;
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const int level = grey_at(result[static_cast<std::size_t>(y * 256 + x)]);
-      if (x == 0 || y == 0 || x == 63 || y == 63) {
-        EXPECT_EQ(level, 255) << "border " << x << "," << y;
-        continue;
-      }
-      if (grey_at(source.at(4 * x, 4 * y)) == 0) {
-        EXPECT_EQ(level, 0) << "sample on the black circle " << x << "," << y;
-        ++on_black_circle;
-        continue;
-      }
-      int whites_on_black_rows = 0, blacks_on_white_row = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const bool white = grey_at(source.at(4 * x + dx, 4 * y + dy)) == 255;
-          if (dy != 0 && white) ++whites_on_black_rows;
-          if (dy == 0 && !white) ++blacks_on_white_row;
-        }
-      if (blacks_on_white_row > 0) continue;
-      if (whites_on_black_rows == 0) {
-        EXPECT_EQ(level, 85) << "plain lines " << x << "," << y;
-        ++plain;
-      } else if (whites_on_black_rows == 1) {
-        EXPECT_EQ(level, 113) << "one white-circle pixel " << x << "," << y;
-        ++one_circle_pixel;
-      }
-    }
-  }
-  EXPECT_GT(on_black_circle, 0);
-  EXPECT_GT(plain, 3000);
-  EXPECT_GT(one_circle_pixel, 0);
+  testing::expect_scaled_demo_picture([&](int x, int y) { return result[static_cast<std::size_t>(y * 256 + x)]; },
+                                      [&](int x, int y) { return source.at(x, y); });
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x)
       if (x >= 64 || y >= 64) {

@@ -2,6 +2,7 @@
 // user would drive it.
 #include "frm_glimvane.h"
 #include "qt_toolkit.h"
+#include "scaled_picture_check.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -33,12 +34,6 @@ protected:
     auto* found = dynamic_cast<QtPictureBox*>(form().findChild<QWidget*>(name));
     EXPECT_NE(found, nullptr) << name;
     return *found;
-  }
-
-  static int grey_at(const QImage& image, int x, int y) {
-    const QRgb pixel = image.pixel(x, y);
-    EXPECT_TRUE(qRed(pixel) == qBlue(pixel) && qGreen(pixel) == qBlue(pixel)) << x << "," << y;
-    return qBlue(pixel);
   }
 
   static QString title_for(const QColor& colour) {
@@ -97,9 +92,6 @@ TEST_F(GlimvaneWindow, TabVisitsTheControlsInTabOrder) {
   EXPECT_EQ(visited, QStringList({"Command1", "Picture1", "Picture2", "Picture3", "Command2", "Command1"}));
 }
 
-// The demo picture scaled 4:1: sample point (4x, 4y) lies on an even, white
-// row, and the smoothing block is source columns 4x - 1..4x + 1 of rows
-// 4y - 1..4y + 1, whose middle row is white and outer rows black.
 TEST_F(GlimvaneWindow, Command1DrawsTheScaledPictureIntoPicture3) {
   QtPictureBox& picture3 = picture("Picture3");
   const QImage source = picture("Picture2").image();
@@ -110,39 +102,13 @@ TEST_F(GlimvaneWindow, Command1DrawsTheScaledPictureIntoPicture3) {
   EXPECT_EQ(picture3.outer_height(), 3840.0f);
 
   const QImage result = picture3.image();
-  int on_black_circle = 0, plain = 0, one_circle_pixel = 0;
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const int level = grey_at(result, x, y);
-      if (x == 0 || y == 0 || x == 63 || y == 63) {
-        EXPECT_EQ(level, 255) << "border " << x << "," << y;
-        continue;
-      }
-      if (grey_at(source, 4 * x, 4 * y) == 0) {
-        EXPECT_EQ(level, 0) << "sample on the black circle " << x << "," << y;
-        ++on_black_circle;
-        continue;
-      }
-      int whites_on_black_rows = 0, blacks_on_white_row = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const bool white = grey_at(source, 4 * x + dx, 4 * y + dy) == 255;
-          if (dy != 0 && white) ++whites_on_black_rows;
-          if (dy == 0 && !white) ++blacks_on_white_row;
-        }
-      if (blacks_on_white_row > 0) continue;
-      if (whites_on_black_rows == 0) {
-        EXPECT_EQ(level, 85) << "plain lines " << x << "," << y;
-        ++plain;
-      } else if (whites_on_black_rows == 1) {
-        EXPECT_EQ(level, 113) << "one white-circle pixel " << x << "," << y;
-        ++one_circle_pixel;
-      }
-    }
-  }
-  EXPECT_GT(on_black_circle, 0);
-  EXPECT_GT(plain, 3000);
-  EXPECT_GT(one_circle_pixel, 0);
+  auto colour_at = [](const QImage& image) {
+    return [&image](int x, int y) {
+      const QRgb pixel = image.pixel(x, y);
+      return qRed(pixel) + 256 * qGreen(pixel) + 65536 * qBlue(pixel);
+    };
+  };
+  testing::expect_scaled_demo_picture(colour_at(result), colour_at(source));
 
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x)
