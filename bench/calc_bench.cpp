@@ -29,32 +29,31 @@ void per_particle(benchmark::State &state)
         kRecords, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void library(benchmark::State &state, Regime r, tw::CpuLevel level)
+// The step, call after call, on one live pool.
+template <typename Calc>
+void calc_rows(benchmark::State &state, Regime r, Calc calc)
 {
-    if (tw::select_kernels(level) != level) {
-        state.SkipWithError("CPU level not supported here");
-        tw::select_kernels(tw::cpu_load_level());
-        return;
-    }
     std::vector<Particle> pool = live_pool(kRecords, r.spin);
     const Vec3 acceleration{0, -9.81f, 0}, angular{0, 0, 0};
     for (auto _ : state) {
-        VBPSysCalc(pool.data(), kRecords, &acceleration, &angular, r.dt);
+        calc(pool.data(), kRecords, &acceleration, &angular, r.dt);
         benchmark::ClobberMemory();
     }
     per_particle(state);
+}
+
+void library(benchmark::State &state, Regime r, tw::CpuLevel level)
+{
+    if (tw::select_kernels(level) == level)
+        calc_rows(state, r, VBPSysCalc);
+    else
+        state.SkipWithError("CPU level not supported here");
     tw::select_kernels(tw::cpu_load_level());
 }
 
 void naive(benchmark::State &state, Regime r)
 {
-    std::vector<Particle> pool = live_pool(kRecords, r.spin);
-    const Vec3 acceleration{0, -9.81f, 0}, angular{0, 0, 0};
-    for (auto _ : state) {
-        naive_calc(pool.data(), kRecords, &acceleration, &angular, r.dt);
-        benchmark::ClobberMemory();
-    }
-    per_particle(state);
+    calc_rows(state, r, naive_calc);
 }
 
 // sin_cos alone on 4096 angles, ns per angle: the share of the step's time
