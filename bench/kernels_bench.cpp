@@ -54,7 +54,8 @@ void spawn_rows(benchmark::State &state, Spawn spawn)
         for (Particle &p : pool)
             p.alive = 0;
         const auto start = std::chrono::steady_clock::now();
-        spawn(pool.data());
+        spawn(pool.data(), kRecords, 0, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread, &kVelSpread,
+              &kAngSpread);
         const auto stop = std::chrono::steady_clock::now();
         benchmark::ClobberMemory();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
@@ -69,20 +70,13 @@ void BM_spawn_naive(benchmark::State &state)
     std::srand(1);
     naive_use_lcg(static_cast<int>(state.range(0)), 1);
     state.SetLabel(state.range(0) ? "naive C, inline LCG" : "naive C, rand()");
-    spawn_rows(state, [](Particle *pool) {
-        naive_spawn(pool, kRecords, 0, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
-                    &kVelSpread, &kAngSpread);
-    });
+    spawn_rows(state, naive_spawn);
 }
 
 void BM_spawn_library(benchmark::State &state)
 {
-    if (!force_level(state))
-        return;
-    spawn_rows(state, [](Particle *pool) {
-        VBPSysSpawn(pool, kRecords, 0, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread,
-                    &kVelSpread, &kAngSpread);
-    });
+    if (force_level(state))
+        spawn_rows(state, VBPSysSpawn);
 }
 
 // A frame's few new particles: four free records at the front of a pool of
@@ -140,7 +134,7 @@ void color_rows(benchmark::State &state, Color color)
     std::vector<float> reference(colors.size());
     naive_color(keys.data(), segments, reference.data(), kRecords, pool.data());
     for (auto _ : state) {
-        color(keys.data(), segments, colors.data(), pool.data());
+        color(keys.data(), segments, colors.data(), kRecords, pool.data());
         benchmark::ClobberMemory();
     }
     if (std::memcmp(colors.data(), reference.data(), colors.size() * sizeof(float)) != 0)
@@ -151,18 +145,13 @@ void color_rows(benchmark::State &state, Color color)
 void BM_color_naive(benchmark::State &state)
 {
     state.SetLabel("naive C");
-    color_rows(state, [](const ColorKey *keys, int32_t segments, float *colors, const Particle *pool) {
-        naive_color(keys, segments, colors, kRecords, pool);
-    });
+    color_rows(state, naive_color);
 }
 
 void BM_color_library(benchmark::State &state)
 {
-    if (!force_level(state))
-        return;
-    color_rows(state, [](const ColorKey *keys, int32_t segments, float *colors, const Particle *pool) {
-        VBPSysColor(keys, segments, colors, kRecords, pool);
-    });
+    if (force_level(state))
+        color_rows(state, VBPSysColor);
 }
 
 // ---- VBvertmixA: three arrays of 3.2 MB; the floor is their memory traffic.
@@ -174,7 +163,7 @@ void blend_rows(benchmark::State &state, Blend blend)
     std::vector<BlendVertex> out(kRecords), reference(kRecords);
     naive_vertmix_array(a.data(), 0.7, b.data(), 0.3, reference.data(), kRecords);
     for (auto _ : state) {
-        blend(a.data(), b.data(), out.data());
+        blend(a.data(), 0.7, b.data(), 0.3, out.data(), kRecords);
         benchmark::ClobberMemory();
     }
     if (std::memcmp(out.data(), reference.data(), out.size() * sizeof(BlendVertex)) != 0)
@@ -185,18 +174,13 @@ void blend_rows(benchmark::State &state, Blend blend)
 void BM_vertmixA_naive(benchmark::State &state)
 {
     state.SetLabel("naive C");
-    blend_rows(state, [](const BlendVertex *a, const BlendVertex *b, BlendVertex *out) {
-        naive_vertmix_array(a, 0.7, b, 0.3, out, kRecords);
-    });
+    blend_rows(state, naive_vertmix_array);
 }
 
 void BM_vertmixA_library(benchmark::State &state)
 {
-    if (!force_level(state))
-        return;
-    blend_rows(state, [](const BlendVertex *a, const BlendVertex *b, BlendVertex *out) {
-        VBvertmixA(a, 0.7, b, 0.3, out, kRecords);
-    });
+    if (force_level(state))
+        blend_rows(state, VBvertmixA);
 }
 
 // The floor of VBvertmixA: one memcpy of an array of the same size.
