@@ -9,11 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
-#include "blend_records.h"
 #include "frame/cpu_dispatch.h"
-#include "live_pool.h"
+#include "kernel_inputs.h"
 #include "naive_kernels.h"
 #include "tarnwick.h"
 
@@ -42,9 +42,6 @@ bool force_level(benchmark::State &state)
 
 // ---- VBPSysSpawn: a pool of free records filled whole; resetting the flags
 // is left out of the timing.
-
-const Vec3 kBasePos{0, 0, 0}, kBaseVel{0, 5, 0}, kBaseAng{0, 0, 0};
-const Vec3 kPosSpread{1, 1, 1}, kVelSpread{2, 2, 2}, kAngSpread{1, 1, 1};
 
 template <typename Spawn>
 void spawn_rows(benchmark::State &state, Spawn spawn)
@@ -109,13 +106,12 @@ void BM_spawn_four_naive(benchmark::State &state)
     spawn_four_rows(state, naive_spawn);
 }
 
-// ---- VBPSysColor: range(1) segments; ages in [-0.05, 1.05), so a few lie
-// outside the ramp as between VBPSysCalc and VBPSysRem.
+// ---- VBPSysColor: ramps of range(1) segments over the ages of ramp_pool.
 
 std::vector<ColorKey> ramp(int64_t segments)
 {
     if (segments == 2)
-        return {{{1, 1, 0, 1}, 0}, {{1, 0, 0, 0.8f}, 0.6f}, {{0.2f, 0.2f, 0.2f, 0}, 1}};
+        return {std::begin(kTwoSegmentRamp), std::end(kTwoSegmentRamp)};
     std::vector<ColorKey> keys;
     for (int64_t k = 0; k <= segments; ++k) {
         const float x = static_cast<float>(k) / static_cast<float>(segments);
@@ -127,7 +123,7 @@ std::vector<ColorKey> ramp(int64_t segments)
 template <typename Color>
 void color_rows(benchmark::State &state, Color color)
 {
-    const std::vector<Particle> pool = live_pool(kRecords, 1.0f, 0.55f);
+    const std::vector<Particle> pool = ramp_pool(kRecords);
     const std::vector<ColorKey> keys = ramp(state.range(1));
     const auto segments = static_cast<int32_t>(state.range(1));
     std::vector<float> colors(4 * static_cast<size_t>(kRecords));

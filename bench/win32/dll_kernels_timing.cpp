@@ -8,9 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "blend_records.h"
 #include "dll_timing.h"
-#include "live_pool.h"
+#include "kernel_inputs.h"
 #include "naive_kernels.h"
 #include "tarnwick.h"
 
@@ -24,10 +23,6 @@ using SpawnFn = int32_t(TW_CALL *)(Particle *, int32_t, int32_t, float, float, c
 using ColorFn = int32_t(TW_CALL *)(const ColorKey *, int32_t, float *, int32_t, const Particle *);
 using VertmixFn = int32_t(TW_CALL *)(const BlendVertex *, double, const BlendVertex *, double, BlendVertex *,
                                      int32_t);
-
-const Vec3 kBasePos{0, 0, 0}, kBaseVel{0, 5, 0}, kBaseAng{0, 0, 0};
-const Vec3 kPosSpread{1, 1, 1}, kVelSpread{2, 2, 2}, kAngSpread{1, 1, 1};
-const ColorKey kKeys[3] = {{{1, 1, 0, 1}, 0}, {{1, 0, 0, 0.8f}, 0.6f}, {{0.2f, 0.2f, 0.2f, 0}, 1}};
 
 // A pool of free records filled whole; freeing them again is not timed.
 template <class Spawn>
@@ -46,13 +41,12 @@ double spawn_ns(Spawn spawn)
         });
 }
 
-// Ages in [-0.05, 1.05): a few lie outside the ramp.
 template <class Color>
 double color_ns(Color color, std::vector<float> &colors)
 {
-    const std::vector<Particle> pool = live_pool(kRecords, 1.0f, 0.55f);
+    const std::vector<Particle> pool = ramp_pool(kRecords);
     colors.assign(4 * static_cast<size_t>(kRecords), 0.0f);
-    return best_ns_per_record(kRuns, kRecords, [&] { color(kKeys, 2, colors.data(), kRecords, pool.data()); });
+    return best_ns_per_record(kRuns, kRecords, [&] { color(kTwoSegmentRamp, 2, colors.data(), kRecords, pool.data()); });
 }
 
 template <class Vertmix>
