@@ -151,6 +151,7 @@ EXPORTS = [
         P("const Vec3 *", "angularAcceleration", "ByRef Vec3"),
         P("float", "dt", "ByVal Single")]),
 ]
+BY_NAME = {e.name: e for e in EXPORTS}
 
 # The records as VB Types: (C record, [(VB member declaration, comment)]).
 # Every field is 4 bytes wide, so VB lays them out without padding, exactly
@@ -254,19 +255,20 @@ Option Explicit
 """
 
 
+def vb_type(vbtype, vba7):
+    """VB6 and VBA before VBA7 have no LongPtr: an address is a Long there."""
+    return "Long" if vbtype == "LongPtr" and not vba7 else vbtype
+
+
 def vb_param(p, vba7):
     mode, vbtype = p.vb.split(" ")
-    if vbtype == "LongPtr" and not vba7:
-        vbtype = "Long"
-    return f"{mode} {p.vb_name} As {vbtype}"
+    return f"{mode} {p.vb_name} As {vb_type(vbtype, vba7)}"
 
 
 def vb_declare(e, vba7):
-    result = e.vb_result
-    if result == "LongPtr" and not vba7:
-        result = "Long"
     params = ", ".join(vb_param(p, vba7) for p in e.params)
     safe = "PtrSafe " if vba7 else ""
+    result = vb_type(e.vb_result, vba7)
     return f'Public Declare {safe}Function {e.name} Lib "tarnwick.dll" ({params}) As {result}'
 
 
@@ -369,10 +371,9 @@ def check_bas_against_def(errors):
         m = re.fullmatch(r"\s*(\w+)@(\d+)\s+@(\d+)\s*", line)
         if m:
             def32[m.group(1)] = (int(m.group(2)), int(m.group(3)))
-    table = {e.name: e for e in EXPORTS}
-    if set(def32) != set(table):
-        errors.append(f"tarnwick.def names differ: {sorted(set(def32) ^ set(table))}")
-    for name, e in table.items():
+    if set(def32) != set(BY_NAME):
+        errors.append(f"tarnwick.def names differ: {sorted(set(def32) ^ set(BY_NAME))}")
+    for name, e in BY_NAME.items():
         if name not in def32:
             continue
         stack, ordinal = def32[name]
@@ -388,8 +389,8 @@ def check_bas_against_def(errors):
         errors.append(f"tarnwick.bas: {err}")
         return
     for branch, declares in branches.items():
-        if set(declares) != set(table):
-            errors.append(f"tarnwick.bas {branch}: names differ: {sorted(set(declares) ^ set(table))}")
+        if set(declares) != set(BY_NAME):
+            errors.append(f"tarnwick.bas {branch}: names differ: {sorted(set(declares) ^ set(BY_NAME))}")
         for name, (result, params) in declares.items():
             if name not in def32:
                 continue
@@ -401,8 +402,7 @@ def check_bas_against_def(errors):
             if pushed != def32[name][0]:
                 errors.append(f"tarnwick.bas {branch}: {name} pushes {pushed} bytes, "
                               f"tarnwick.def says @{def32[name][0]}")
-            e = table[name]
-            want = e.vb_result if branch == "VBA7" or e.vb_result != "LongPtr" else "Long"
+            want = vb_type(BY_NAME[name].vb_result, branch == "VBA7")
             if result != want:
                 errors.append(f"tarnwick.bas {branch}: {name} returns {result}, not {want}")
 
@@ -427,13 +427,12 @@ def header_prototypes(text):
 def check_header(errors):
     text = HEADER.read_text()
     found = header_prototypes(text)
-    table = {e.name: e for e in EXPORTS}
-    if set(found) != set(table):
-        errors.append(f"tarnwick.h names differ: {sorted(set(found) ^ set(table))}")
+    if set(found) != set(BY_NAME):
+        errors.append(f"tarnwick.h names differ: {sorted(set(found) ^ set(BY_NAME))}")
     for name, (result, params) in found.items():
-        if name not in table:
+        if name not in BY_NAME:
             continue
-        e = table[name]
+        e = BY_NAME[name]
         if result != normal_ctype(e.result):
             errors.append(f"tarnwick.h: {name} returns {result}, the table says {e.result}")
         want = [(normal_ctype(p.ctype), p.name) for p in e.params]
@@ -448,8 +447,6 @@ def check_header(errors):
 
 
 VB_FIELD_NAMES = {"keyTime": "time"}  # VB member name -> tarnwick.h field name
-
-
 VB_FIELD_TYPES = {"Single": {"float"}, "Long": {"int32_t", "uint32_t"}}
 
 
