@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
+#include "frame/tests/kernel_levels.h"
 #include "particles/particle_system.h"
 
 #include "particle_fixtures.h"
@@ -204,6 +204,7 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
+    const tw_test::RestoreLoadLevel restore;
     for (const Ramp &ramp : ramps) {
         std::vector<float> ages = {nan, -nan, inf, -inf, 0.0f, -0.0f, 1e-40f, -1e-40f, 1e30f, -1e30f};
         for (const ColorKey &k : ramp.keys)
@@ -217,9 +218,9 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         for (const int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 1003}) {
             std::vector<float> want(4 * static_cast<size_t>(n) + 4, -99.0f);
             tw::color_particles(ramp.keys.data(), ramp.key_count, want.data(), n, pool.data());
-            for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
-                ASSERT_EQ(static_cast<int32_t>(tw::select_kernels(static_cast<tw::CpuLevel>(level))), level);
-                if (level >= static_cast<int32_t>(tw::CpuLevel::sse2)) {
+            for (const tw::CpuLevel level : tw_test::supported_levels()) {
+                ASSERT_EQ(tw::select_kernels(level), level);
+                if (level >= tw::CpuLevel::sse2) {
                     ASSERT_NE(tw::kernels.color_particles, &tw::color_particles); // a vector path runs
                 }
                 std::vector<float> got(want.size(), -99.0f);
@@ -229,7 +230,6 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
             }
         }
     }
-    tw::select_kernels(tw::cpu_load_level());
 }
 
 TEST(ColorRamp, NonPositiveCountTouchesNothing)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "particle_fixtures.h"
+#include "frame/tests/kernel_levels.h"
 #include "particles/particle_system.h"
 #include "width_levels.h"
 
@@ -126,6 +127,7 @@ TEST_P(AdvanceWidth, ExportFollowsSelectedLevel)
     const tw_test::Width w = GetParam();
     if (!tw_test::supported(w))
         GTEST_SKIP() << w.name << " is not supported by this CPU";
+    const tw_test::RestoreLoadLevel restore;
     ASSERT_EQ(tw::select_kernels(w.level), w.level);
     EXPECT_EQ(tw::kernels.advance_particles, w.advance);
     std::vector<Particle> got = awkward_pool(99, 333), want = got;
@@ -134,7 +136,6 @@ TEST_P(AdvanceWidth, ExportFollowsSelectedLevel)
         VBPSysCalc(got.data(), 333, &s.acceleration, &s.angular_acceleration, s.dt);
         tw::advance_particles(want.data(), 333, &s.acceleration, &s.angular_acceleration, s.dt);
     }
-    tw::select_kernels(tw::cpu_load_level());
     EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size() * sizeof(Particle)));
 }
 
@@ -172,11 +173,11 @@ TEST(CpuLevel, NamesAndCapping)
         EXPECT_EQ(tw::cpu_level_from_name(c.name), c.level) << (c.name ? c.name : "null");
 
     const tw::CpuLevel top = tw::cpu_supported_level();
+    const tw_test::RestoreLoadLevel restore;
     EXPECT_EQ(tw::select_kernels(tw::CpuLevel::avx512), top);
     EXPECT_EQ(tw::kernels.level, top);
     EXPECT_EQ(tw::select_kernels(tw::CpuLevel::scalar), tw::CpuLevel::scalar);
     EXPECT_EQ(tw::kernels.advance_particles, &tw::advance_particles);
-    tw::select_kernels(tw::cpu_load_level());
 }
 
 } // namespace
