@@ -83,13 +83,11 @@ std::string first_difference(const Particle &got, const Particle &want)
     return "";
 }
 
-class AdvanceWidth : public ::testing::TestWithParam<tw_test::Width> {};
+class AdvanceWidth : public tw_test::WidthTest {};
 
 TEST_P(AdvanceWidth, SameBytesAsScalar)
 {
     const tw_test::Width w = GetParam();
-    if (!tw_test::supported(w))
-        GTEST_SKIP() << w.name << " is not supported by this CPU";
     for (const int n : {1, 2, 3, 5, 7, 8, 9, 15, 17, 1001, 4099}) {
         for (const Step &s : kSteps) {
             const std::vector<Particle> start = awkward_pool(static_cast<unsigned>(n), n);
@@ -108,8 +106,6 @@ TEST_P(AdvanceWidth, SameBytesAsScalar)
 TEST_P(AdvanceWidth, AccelerationInsideThePool)
 {
     const tw_test::Width w = GetParam();
-    if (!tw_test::supported(w))
-        GTEST_SKIP() << w.name << " is not supported by this CPU";
     const int n = 21;
     std::vector<Particle> got = awkward_pool(5, n);
     for (Particle &p : got)
@@ -125,8 +121,6 @@ TEST_P(AdvanceWidth, AccelerationInsideThePool)
 TEST_P(AdvanceWidth, ExportFollowsSelectedLevel)
 {
     const tw_test::Width w = GetParam();
-    if (!tw_test::supported(w))
-        GTEST_SKIP() << w.name << " is not supported by this CPU";
     const tw_test::RestoreLoadLevel restore;
     ASSERT_EQ(tw::select_kernels(w.level), w.level);
     EXPECT_EQ(tw::kernels.advance_particles, w.advance);
@@ -140,7 +134,7 @@ TEST_P(AdvanceWidth, ExportFollowsSelectedLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, AdvanceWidth, ::testing::ValuesIn(tw_test::kWideWidths),
-                         [](const auto &param_info) { return tw_test::width_name(param_info.param); });
+                         tw_test::width_name);
 
 // Whatever NaN a field starts with or produces, the stored NaN is 0x7FC00000,
 // on the scalar path and on every width (so both sides of the comparison
