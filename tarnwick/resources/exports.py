@@ -491,8 +491,9 @@ def check_types(errors):
     offsets = {(n, f): int(v) for n, f, v in re.findall(r"offsetof\((\w+), (\w+)\) == (\d+)", text)}
     records = header_records(text)
     types = {name: (size, members) for name, size, members in TYPES}
-    if set(types) != set(sizes) or set(types) != set(records):
-        errors.append(f"records differ between tarnwick.h and the Types: {sorted(set(types) ^ set(sizes))}")
+    differ = (set(types) ^ set(sizes)) | (set(types) ^ set(records))
+    if differ:
+        errors.append(f"records differ between tarnwick.h and the Types: {sorted(differ)}")
     for name, (stated, members) in types.items():
         size, fields, kinds = vb_type_layout(name, types)
         for field, (vbtype, count) in kinds.items():
