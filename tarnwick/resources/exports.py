@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The export table of tarnwick: the one list of the 21 exports, their
-ordinals, results and parameters (C type and Visual Basic passing form).
+ordinals, results and parameters (C types and names; how Visual Basic passes
+each follows from its C type).
 
     python3 exports.py          writes include/tarnwick.bas and
                                 resources/tarnwick-x86_64.def from the table
@@ -32,125 +33,131 @@ DEF64 = HERE / "tarnwick-x86_64.def"
 
 class Param:
     """One parameter: its C type and name as tarnwick.h declares them, and
-    how a VB Declare passes it: "ByVal Double", "ByVal Single", "ByVal Long",
-    "ByVal String" (an 8-bit string), "ByVal LongPtr" (an address passed as a
-    number, e.g. StrPtr) or "ByRef <Type>" (the address of a variable or of
-    an array's first element)."""
+    its name in the VB Declare where that differs. How VB passes it follows
+    from the C type (vb_form)."""
 
-    def __init__(self, ctype, name, vb, vb_name=None):
+    def __init__(self, ctype, name, vb_name=None):
         self.ctype = ctype
         self.name = name
-        self.vb = vb
         self.vb_name = vb_name or name
+
+    @property
+    def vb(self):
+        return vb_form(self.ctype)
 
 
 class Export:
-    def __init__(self, ordinal, name, result, vb_result, params):
+    def __init__(self, ordinal, name, result, params):
         self.ordinal = ordinal
         self.name = name
-        self.result = result        # C result type
-        self.vb_result = vb_result  # Double, Long or LongPtr
+        self.result = result  # C result type
         self.params = params
+
+    @property
+    def vb_result(self):
+        """Double, Long or (an address) LongPtr; None for another C type."""
+        return "LongPtr" if self.result.endswith("*") else RESULT_FORMS.get(self.result)
 
 
 P = Param
 
 EXPORTS = [
-    Export(1, "AxB", "double", "Double", [
-        P("double", "a", "ByVal Double"),
-        P("double", "b", "ByVal Double")]),
-    Export(2, "AxBpCxD", "double", "Double", [
-        P("double", "a", "ByVal Double"),
-        P("double", "b", "ByVal Double"),
-        P("double", "c", "ByVal Double"),
-        P("double", "d", "ByVal Double")]),
-    Export(3, "VBvertmix", "BlendVertex *", "LongPtr", [
-        P("BlendVertex *", "out", "ByRef BlendVertex", "target"),
-        P("const BlendVertex *", "a", "ByRef BlendVertex"),
-        P("double", "wA", "ByVal Double"),
-        P("const BlendVertex *", "b", "ByRef BlendVertex"),
-        P("double", "wB", "ByVal Double")]),
-    Export(4, "brefe", "double", "Double", [
-        P("const double *", "p", "ByRef Double")]),
-    Export(5, "VBvertmixA", "int32_t", "Long", [
-        P("const BlendVertex *", "a", "ByRef BlendVertex"),
-        P("double", "wA", "ByVal Double"),
-        P("const BlendVertex *", "b", "ByRef BlendVertex"),
-        P("double", "wB", "ByVal Double"),
-        P("BlendVertex *", "out", "ByRef BlendVertex", "target"),
-        P("int32_t", "count", "ByVal Long")]),
-    Export(6, "VBcompress", "int32_t", "Long", [
-        P("void *", "destination", "ByRef Any"),
-        P("int32_t *", "destinationLength", "ByRef Long"),
-        P("const void *", "source", "ByRef Any"),
-        P("int32_t", "sourceLength", "ByVal Long"),
-        P("int32_t", "level", "ByVal Long")]),
-    Export(7, "VBdecompress", "int32_t", "Long", [
-        P("void *", "destination", "ByRef Any"),
-        P("int32_t *", "destinationLength", "ByRef Long"),
-        P("const void *", "source", "ByRef Any"),
-        P("int32_t", "sourceLength", "ByVal Long")]),
-    Export(8, "VBVertexBlendA", "int32_t", "Long", [
-        P("BlendVertex *", "records", "ByRef BlendVertex"),
-        P("int32_t", "count", "ByVal Long"),
-        P("int32_t", "unused", "ByVal Long")]),
-    Export(9, "VBls", "int32_t", "Long", [
-        P("const int32_t *", "value", "ByRef Long"),
-        P("const int32_t *", "count", "ByRef Long")]),
-    Export(10, "VBrs", "int32_t", "Long", [
-        P("const int32_t *", "value", "ByRef Long"),
-        P("const int32_t *", "count", "ByRef Long")]),
-    Export(11, "VBhash", "int32_t", "Long", [
-        P("const char *", "text", "ByVal String"),
-        P("int32_t", "tableSize", "ByVal Long")]),
-    Export(12, "VBhashW", "int32_t", "Long", [
-        P("const uint16_t *", "text", "ByVal LongPtr"),
-        P("int32_t", "tableSize", "ByVal Long")]),
-    Export(13, "VBskelSetVertexSize", "int32_t", "Long", [
-        P("int32_t", "size", "ByVal Long")]),
-    Export(14, "VBskelSetMeshKeyFrame", "int32_t", "Long", [
-        P("int32_t", "group", "ByVal Long"),
-        P("float *", "vertices", "ByRef Single"),
-        P("int32_t", "vertexCount", "ByVal Long")]),
-    Export(15, "VBskelGetNewGroup", "int32_t", "Long", []),
-    Export(16, "VBtest", "int32_t", "Long", [
-        P("int32_t", "group", "ByVal Long"),
-        P("int32_t", "keyFrame", "ByVal Long")]),
-    Export(20, "VBPSysCreateBB", "int32_t", "Long", [
-        P("const Particle *", "pool", "ByRef Particle"),
-        P("int32_t", "count", "ByVal Long"),
-        P("const uint32_t *", "packedColors", "ByRef Long"),
-        P("const float *", "view", "ByRef Single"),
-        P("float", "size", "ByVal Single"),
-        P("BillboardVertex *", "quadVertices", "ByRef BillboardVertex")]),
-    Export(21, "VBPSysSpawn", "int32_t", "Long", [
-        P("Particle *", "pool", "ByRef Particle"),
-        P("int32_t", "count", "ByVal Long"),
-        P("int32_t", "maxNew", "ByVal Long"),
-        P("float", "lifeBase", "ByVal Single"),
-        P("float", "lifeSpread", "ByVal Single"),
-        P("const Vec3 *", "basePosition", "ByRef Vec3"),
-        P("const Vec3 *", "baseVelocity", "ByRef Vec3"),
-        P("const Vec3 *", "baseAngularVelocity", "ByRef Vec3"),
-        P("const Vec3 *", "positionSpread", "ByRef Vec3"),
-        P("const Vec3 *", "velocitySpread", "ByRef Vec3"),
-        P("const Vec3 *", "angularSpread", "ByRef Vec3")]),
-    Export(22, "VBPSysRem", "int32_t", "Long", [
-        P("Particle *", "pool", "ByRef Particle"),
-        P("int32_t", "count", "ByVal Long")]),
-    Export(23, "VBPSysColor", "int32_t", "Long", [
-        P("const ColorKey *", "keys", "ByRef ColorKey"),
-        P("int32_t", "keyCount", "ByVal Long"),
-        P("float *", "colors", "ByRef Single"),
-        P("int32_t", "count", "ByVal Long"),
-        P("const Particle *", "pool", "ByRef Particle")]),
-    Export(24, "VBPSysCalc", "int32_t", "Long", [
-        P("Particle *", "pool", "ByRef Particle"),
-        P("int32_t", "count", "ByVal Long"),
-        P("const Vec3 *", "acceleration", "ByRef Vec3"),
-        P("const Vec3 *", "angularAcceleration", "ByRef Vec3"),
-        P("float", "dt", "ByVal Single")]),
+    Export(1, "AxB", "double", [
+        P("double", "a"),
+        P("double", "b")]),
+    Export(2, "AxBpCxD", "double", [
+        P("double", "a"),
+        P("double", "b"),
+        P("double", "c"),
+        P("double", "d")]),
+    Export(3, "VBvertmix", "BlendVertex *", [
+        P("BlendVertex *", "out", vb_name="target"),
+        P("const BlendVertex *", "a"),
+        P("double", "wA"),
+        P("const BlendVertex *", "b"),
+        P("double", "wB")]),
+    Export(4, "brefe", "double", [
+        P("const double *", "p")]),
+    Export(5, "VBvertmixA", "int32_t", [
+        P("const BlendVertex *", "a"),
+        P("double", "wA"),
+        P("const BlendVertex *", "b"),
+        P("double", "wB"),
+        P("BlendVertex *", "out", vb_name="target"),
+        P("int32_t", "count")]),
+    Export(6, "VBcompress", "int32_t", [
+        P("void *", "destination"),
+        P("int32_t *", "destinationLength"),
+        P("const void *", "source"),
+        P("int32_t", "sourceLength"),
+        P("int32_t", "level")]),
+    Export(7, "VBdecompress", "int32_t", [
+        P("void *", "destination"),
+        P("int32_t *", "destinationLength"),
+        P("const void *", "source"),
+        P("int32_t", "sourceLength")]),
+    Export(8, "VBVertexBlendA", "int32_t", [
+        P("BlendVertex *", "records"),
+        P("int32_t", "count"),
+        P("int32_t", "unused")]),
+    Export(9, "VBls", "int32_t", [
+        P("const int32_t *", "value"),
+        P("const int32_t *", "count")]),
+    Export(10, "VBrs", "int32_t", [
+        P("const int32_t *", "value"),
+        P("const int32_t *", "count")]),
+    Export(11, "VBhash", "int32_t", [
+        P("const char *", "text"),
+        P("int32_t", "tableSize")]),
+    Export(12, "VBhashW", "int32_t", [
+        P("const uint16_t *", "text"),
+        P("int32_t", "tableSize")]),
+    Export(13, "VBskelSetVertexSize", "int32_t", [
+        P("int32_t", "size")]),
+    Export(14, "VBskelSetMeshKeyFrame", "int32_t", [
+        P("int32_t", "group"),
+        P("float *", "vertices"),
+        P("int32_t", "vertexCount")]),
+    Export(15, "VBskelGetNewGroup", "int32_t", []),
+    Export(16, "VBtest", "int32_t", [
+        P("int32_t", "group"),
+        P("int32_t", "keyFrame")]),
+    Export(20, "VBPSysCreateBB", "int32_t", [
+        P("const Particle *", "pool"),
+        P("int32_t", "count"),
+        P("const uint32_t *", "packedColors"),
+        P("const float *", "view"),
+        P("float", "size"),
+        P("BillboardVertex *", "quadVertices")]),
+    Export(21, "VBPSysSpawn", "int32_t", [
+        P("Particle *", "pool"),
+        P("int32_t", "count"),
+        P("int32_t", "maxNew"),
+        P("float", "lifeBase"),
+        P("float", "lifeSpread"),
+        P("const Vec3 *", "basePosition"),
+        P("const Vec3 *", "baseVelocity"),
+        P("const Vec3 *", "baseAngularVelocity"),
+        P("const Vec3 *", "positionSpread"),
+        P("const Vec3 *", "velocitySpread"),
+        P("const Vec3 *", "angularSpread")]),
+    Export(22, "VBPSysRem", "int32_t", [
+        P("Particle *", "pool"),
+        P("int32_t", "count")]),
+    Export(23, "VBPSysColor", "int32_t", [
+        P("const ColorKey *", "keys"),
+        P("int32_t", "keyCount"),
+        P("float *", "colors"),
+        P("int32_t", "count"),
+        P("const Particle *", "pool")]),
+    Export(24, "VBPSysCalc", "int32_t", [
+        P("Particle *", "pool"),
+        P("int32_t", "count"),
+        P("const Vec3 *", "acceleration"),
+        P("const Vec3 *", "angularAcceleration"),
+        P("float", "dt")]),
 ]
+BY_NAME = {e.name: e for e in EXPORTS}
 
 # The records as VB Types: (C record, [(VB member declaration, comment)]).
 # Every field is 4 bytes wide, so VB lays them out without padding, exactly
@@ -182,21 +189,19 @@ TYPES = [
         ("carried(0 To 1) As Long", "24: copied from the first input")]),
 ]
 
-# Which VB passing forms may carry which C type.
+# How a VB Declare passes each C type: numbers by value; an address ByRef as
+# what it points to (a record as its Type, a byte buffer As Any), except the
+# strings: an 8-bit one ByVal As String (VB passes a zero-terminated copy),
+# a 16-bit one as the address StrPtr gives, ByVal As LongPtr.
 SCALAR_FORMS = {"double": "ByVal Double", "float": "ByVal Single", "int32_t": "ByVal Long"}
 POINTEE_FORMS = {
-    "void": {"ByRef Any"},
-    "char": {"ByVal String"},
-    "uint16_t": {"ByVal LongPtr"},
-    "int32_t": {"ByRef Long"},
-    "uint32_t": {"ByRef Long"},
-    "float": {"ByRef Single"},
-    "double": {"ByRef Double"},
-    "Vec3": {"ByRef Vec3"},
-    "Particle": {"ByRef Particle"},
-    "ColorKey": {"ByRef ColorKey"},
-    "BillboardVertex": {"ByRef BillboardVertex"},
-    "BlendVertex": {"ByRef BlendVertex"},
+    "void": "ByRef Any",
+    "char": "ByVal String",
+    "uint16_t": "ByVal LongPtr",
+    "int32_t": "ByRef Long",
+    "uint32_t": "ByRef Long",
+    "float": "ByRef Single",
+    "double": "ByRef Double",
 }
 RESULT_FORMS = {"double": "Double", "int32_t": "Long"}
 
@@ -206,6 +211,18 @@ def normal_ctype(text):
     text = re.sub(r"\s+", " ", text.strip())
     text = re.sub(r"\s*\*\s*", " *", text)
     return text.strip()
+
+
+def vb_form(ctype):
+    """How a VB Declare passes a parameter of this C type ("ByVal Double",
+    "ByRef Particle", ...); None for a type the table cannot pass."""
+    ctype = normal_ctype(ctype)
+    if not ctype.endswith("*"):
+        return SCALAR_FORMS.get(ctype)
+    pointee = ctype[:-1].strip().removeprefix("const ")
+    if any(pointee == record for record, _, _ in TYPES):
+        return f"ByRef {pointee}"
+    return POINTEE_FORMS.get(pointee)
 
 
 def c_arg_bytes(ctype):
@@ -254,19 +271,20 @@ Option Explicit
 """
 
 
+def vb_type(vbtype, vba7):
+    """VB6 and VBA before VBA7 have no LongPtr: an address is a Long there."""
+    return "Long" if vbtype == "LongPtr" and not vba7 else vbtype
+
+
 def vb_param(p, vba7):
     mode, vbtype = p.vb.split(" ")
-    if vbtype == "LongPtr" and not vba7:
-        vbtype = "Long"
-    return f"{mode} {p.vb_name} As {vbtype}"
+    return f"{mode} {p.vb_name} As {vb_type(vbtype, vba7)}"
 
 
 def vb_declare(e, vba7):
-    result = e.vb_result
-    if result == "LongPtr" and not vba7:
-        result = "Long"
     params = ", ".join(vb_param(p, vba7) for p in e.params)
     safe = "PtrSafe " if vba7 else ""
+    result = vb_type(e.vb_result, vba7)
     return f'Public Declare {safe}Function {e.name} Lib "tarnwick.dll" ({params}) As {result}'
 
 
@@ -315,20 +333,11 @@ def check_table(errors):
     if len(set(names)) != len(names):
         errors.append("table names repeat")
     for e in EXPORTS:
-        if e.result.endswith("*"):
-            if e.vb_result != "LongPtr":
-                errors.append(f"{e.name}: an address result needs LongPtr")
-        elif RESULT_FORMS.get(e.result) != e.vb_result:
-            errors.append(f"{e.name}: result {e.result} declared As {e.vb_result}")
+        if e.vb_result is None:
+            errors.append(f"{e.name}: VB has no result type for {e.result}")
         for p in e.params:
-            ctype = normal_ctype(p.ctype)
-            if ctype.endswith("*"):
-                pointee = ctype[:-1].strip().removeprefix("const ")
-                allowed = POINTEE_FORMS.get(pointee, set())
-            else:
-                allowed = {SCALAR_FORMS.get(ctype)}
-            if p.vb not in allowed:
-                errors.append(f"{e.name}({p.name}): {ctype} cannot be passed {p.vb}")
+            if p.vb is None:
+                errors.append(f"{e.name}({p.name}): VB cannot pass {normal_ctype(p.ctype)}")
 
 
 def check_generated(errors):
@@ -369,10 +378,9 @@ def check_bas_against_def(errors):
         m = re.fullmatch(r"\s*(\w+)@(\d+)\s+@(\d+)\s*", line)
         if m:
             def32[m.group(1)] = (int(m.group(2)), int(m.group(3)))
-    table = {e.name: e for e in EXPORTS}
-    if set(def32) != set(table):
-        errors.append(f"tarnwick.def names differ: {sorted(set(def32) ^ set(table))}")
-    for name, e in table.items():
+    if set(def32) != set(BY_NAME):
+        errors.append(f"tarnwick.def names differ: {sorted(set(def32) ^ set(BY_NAME))}")
+    for name, e in BY_NAME.items():
         if name not in def32:
             continue
         stack, ordinal = def32[name]
@@ -388,8 +396,8 @@ def check_bas_against_def(errors):
         errors.append(f"tarnwick.bas: {err}")
         return
     for branch, declares in branches.items():
-        if set(declares) != set(table):
-            errors.append(f"tarnwick.bas {branch}: names differ: {sorted(set(declares) ^ set(table))}")
+        if set(declares) != set(BY_NAME):
+            errors.append(f"tarnwick.bas {branch}: names differ: {sorted(set(declares) ^ set(BY_NAME))}")
         for name, (result, params) in declares.items():
             if name not in def32:
                 continue
@@ -401,8 +409,7 @@ def check_bas_against_def(errors):
             if pushed != def32[name][0]:
                 errors.append(f"tarnwick.bas {branch}: {name} pushes {pushed} bytes, "
                               f"tarnwick.def says @{def32[name][0]}")
-            e = table[name]
-            want = e.vb_result if branch == "VBA7" or e.vb_result != "LongPtr" else "Long"
+            want = vb_type(BY_NAME[name].vb_result, branch == "VBA7")
             if result != want:
                 errors.append(f"tarnwick.bas {branch}: {name} returns {result}, not {want}")
 
@@ -427,13 +434,12 @@ def header_prototypes(text):
 def check_header(errors):
     text = HEADER.read_text()
     found = header_prototypes(text)
-    table = {e.name: e for e in EXPORTS}
-    if set(found) != set(table):
-        errors.append(f"tarnwick.h names differ: {sorted(set(found) ^ set(table))}")
+    if set(found) != set(BY_NAME):
+        errors.append(f"tarnwick.h names differ: {sorted(set(found) ^ set(BY_NAME))}")
     for name, (result, params) in found.items():
-        if name not in table:
+        if name not in BY_NAME:
             continue
-        e = table[name]
+        e = BY_NAME[name]
         if result != normal_ctype(e.result):
             errors.append(f"tarnwick.h: {name} returns {result}, the table says {e.result}")
         want = [(normal_ctype(p.ctype), p.name) for p in e.params]
@@ -448,8 +454,6 @@ def check_header(errors):
 
 
 VB_FIELD_NAMES = {"keyTime": "time"}  # VB member name -> tarnwick.h field name
-
-
 VB_FIELD_TYPES = {"Single": {"float"}, "Long": {"int32_t", "uint32_t"}}
 
 
@@ -494,8 +498,9 @@ def check_types(errors):
     offsets = {(n, f): int(v) for n, f, v in re.findall(r"offsetof\((\w+), (\w+)\) == (\d+)", text)}
     records = header_records(text)
     types = {name: (size, members) for name, size, members in TYPES}
-    if set(types) != set(sizes) or set(types) != set(records):
-        errors.append(f"records differ between tarnwick.h and the Types: {sorted(set(types) ^ set(sizes))}")
+    differ = (set(types) ^ set(sizes)) | (set(types) ^ set(records))
+    if differ:
+        errors.append(f"records differ between tarnwick.h and the Types: {sorted(differ)}")
     for name, (stated, members) in types.items():
         size, fields, kinds = vb_type_layout(name, types)
         for field, (vbtype, count) in kinds.items():
@@ -513,22 +518,25 @@ def check_types(errors):
 
 
 def main(argv):
-    if argv[1:] == ["--check"]:
-        errors = []
-        check_table(errors)
+    check = argv[1:] == ["--check"]
+    if argv[1:] and not check:
+        print(__doc__)
+        return 2
+    errors = []
+    check_table(errors)  # the rest needs a table that renders
+    if check and not errors:
         check_generated(errors)
         check_bas_against_def(errors)
         check_header(errors)
         check_types(errors)
-        for err in errors:
-            print("error:", err)
-        if not errors:
-            print(f"export table: {len(EXPORTS)} exports agree with tarnwick.bas, "
-                  "tarnwick.def, tarnwick-x86_64.def and tarnwick.h; the Types match its records")
-        return 1 if errors else 0
-    if argv[1:]:
-        print(__doc__)
-        return 2
+    for err in errors:
+        print("error:", err)
+    if errors:
+        return 1
+    if check:
+        print(f"export table: {len(EXPORTS)} exports agree with tarnwick.bas, "
+              "tarnwick.def, tarnwick-x86_64.def and tarnwick.h; the Types match its records")
+        return 0
     BAS.write_bytes(render_bas().encode("ascii"))
     DEF64.write_bytes(render_def64().encode("ascii"))
     print(f"wrote {BAS} and {DEF64}")

@@ -6,9 +6,7 @@
 // the header keeps to one thread.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <latch>
 #include <thread>
 #include <vector>

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
 #include "frame/random_source.h"
+#include "frame/tests/kernel_levels.h"
 
 namespace {
 
@@ -82,14 +82,15 @@ TEST(RandomSource, KnownAnswers)
 TEST(RandomSource, LongBatchesOnEveryPath)
 {
     constexpr int kDraws = 1000;
+    const tw_test::RestoreLoadLevel restore;
     for (const uint64_t first : {uint64_t{0}, uint64_t{12345}, (uint64_t{1} << 32) - 517}) {
         tw::random_seed(99);
         tw::random_skip_to(first);
         std::vector<int32_t> want(kDraws);
         for (int32_t &d : want)
             d = tw::random_draw();
-        for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
-            tw::select_kernels(static_cast<tw::CpuLevel>(level));
+        for (const tw::CpuLevel level : tw_test::supported_levels()) {
+            tw::select_kernels(level);
             tw::random_seed(99);
             tw::random_skip_to(first);
             std::vector<int32_t> got(kDraws);
@@ -103,7 +104,6 @@ TEST(RandomSource, LongBatchesOnEveryPath)
             EXPECT_EQ(tw::random_position(), first + kDraws); // peeking takes nothing
         }
     }
-    tw::select_kernels(tw::cpu_load_level());
 }
 
 TEST(RandomSource, ReseedRestartsSequence)

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
+#include "frame/tests/kernel_levels.h"
 #include "mesh/vertex_blend.h"
 
 #include "tarnwick.h"
@@ -200,13 +200,14 @@ TEST(VertexBlend, EveryCpuPathGivesTheScalarBits)
     }
     const double weights[][2] = {{0.1, 0.7}, {-2.7, 1.0 / 3}, {1e300, -1e300}, {0.0, 0.0},
                                  {1e-310, 3.0}, {dinf, 0.5}};
+    const tw_test::RestoreLoadLevel restore;
     for (const auto &w : weights) {
         for (const int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, kRecords}) {
             std::vector<BlendVertex> want(static_cast<size_t>(n) + 1, sentinel());
             tw::blend_vertex_arrays(a.data(), w[0], b.data(), w[1], want.data(), n);
-            for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
-                ASSERT_EQ(static_cast<int32_t>(tw::select_kernels(static_cast<tw::CpuLevel>(level))), level);
-                if (level >= static_cast<int32_t>(tw::CpuLevel::sse2)) {
+            for (const tw::CpuLevel level : tw_test::supported_levels()) {
+                ASSERT_EQ(tw::select_kernels(level), level);
+                if (level >= tw::CpuLevel::sse2) {
                     ASSERT_NE(tw::kernels.blend_vertex_arrays, &tw::blend_vertex_arrays); // a vector path runs
                 }
                 std::vector<BlendVertex> out(want.size(), sentinel());
@@ -225,7 +226,6 @@ TEST(VertexBlend, EveryCpuPathGivesTheScalarBits)
             }
         }
     }
-    tw::select_kernels(tw::cpu_load_level());
 }
 
 TEST(VertexBlend, NonPositiveCountsTouchNothing)

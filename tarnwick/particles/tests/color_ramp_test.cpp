@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
+#include "frame/tests/kernel_levels.h"
 #include "particles/particle_system.h"
 
 #include "particle_fixtures.h"
@@ -37,7 +37,12 @@ struct Row {
     float want[4];
 };
 
-void expect_colors(const ColorKey *keys, int32_t key_count, const std::vector<Row> &rows)
+enum class Match { float_eq, bits };
+
+// VBPSysColor on one record of each row's age writes the row's colour:
+// within GoogleTest's four float ulps, or bit for bit.
+void expect_colors(const ColorKey *keys, int32_t key_count, const std::vector<Row> &rows,
+                   Match match = Match::float_eq)
 {
     std::vector<float> ages;
     for (const Row &r : rows)
@@ -46,25 +51,15 @@ void expect_colors(const ColorKey *keys, int32_t key_count, const std::vector<Ro
     std::vector<float> colors(4 * rows.size(), -99.0f);
     ASSERT_EQ(VBPSysColor(keys, key_count, colors.data(), static_cast<int32_t>(pool.size()), pool.data()), 0);
     for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t c = 0; c < 4; ++c)
-            EXPECT_FLOAT_EQ(colors[4 * i + c], rows[i].want[c])
-                << "keyCount " << key_count << ", age " << rows[i].age << ", component " << c;
-}
-
-// As expect_colors, but bit for bit.
-void expect_exact_colors(const ColorKey *keys, int32_t key_count, const std::vector<Row> &rows)
-{
-    std::vector<float> ages;
-    for (const Row &r : rows)
-        ages.push_back(r.age);
-    const std::vector<Particle> pool = pool_of_ages(ages);
-    std::vector<float> colors(4 * rows.size(), -99.0f);
-    VBPSysColor(keys, key_count, colors.data(), static_cast<int32_t>(pool.size()), pool.data());
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t c = 0; c < 4; ++c)
-            EXPECT_EQ(std::bit_cast<uint32_t>(colors[4 * i + c]), std::bit_cast<uint32_t>(rows[i].want[c]))
-                << "age " << rows[i].age << ", component " << c << ": got " << colors[4 * i + c]
-                << ", want " << rows[i].want[c];
+        for (size_t c = 0; c < 4; ++c) {
+            const float got = colors[4 * i + c], want = rows[i].want[c];
+            if (match == Match::bits)
+                EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
+                    << "age " << rows[i].age << ", component " << c << ": got " << got << ", want " << want;
+            else
+                EXPECT_FLOAT_EQ(got, want)
+                    << "keyCount " << key_count << ", age " << rows[i].age << ", component " << c;
+        }
 }
 
 TEST(ColorRamp, TwoSegments)
@@ -144,12 +139,12 @@ TEST(ColorRamp, DifferenceHeldInDouble)
 {
     const ColorKey keys[] = {{{1e8f, -3.3e7f, 4.1e6f, -7.7e5f}, 0.1f},
                              {{0.3f, 0.01f, -0.07f, 0.9f}, 0.7f}};
-    expect_exact_colors(keys, 1, {
+    expect_colors(keys, 1, {
         {0.699f, {0x1.45846ap+17f, -0x1.adae9p+15f, 0x1.ab12dp+12f, -0x1.409ac6p+10f}},
         {0.6999f, {0x1.0476eep+14f, -0x1.57ce72p+12f, 0x1.55b03ap+9f, -0x1.fdd1b2p+6f}},
         // f exactly 1, yet c0 + (c1 - c0) is not exactly c1 in double.
         {0.7f, {0x1.333334p-2f, 0x1.47ae1p-7f, -0x1.1eb852p-4f, 0x1.ccccccp-1f}},
-    });
+    }, Match::bits);
 }
 
 // keyCount INT32_MIN has one segment like any count below 2: the search must
@@ -204,6 +199,7 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
+    const tw_test::RestoreLoadLevel restore;
     for (const Ramp &ramp : ramps) {
         std::vector<float> ages = {nan, -nan, inf, -inf, 0.0f, -0.0f, 1e-40f, -1e-40f, 1e30f, -1e30f};
         for (const ColorKey &k : ramp.keys)
@@ -217,9 +213,9 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         for (const int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 1003}) {
             std::vector<float> want(4 * static_cast<size_t>(n) + 4, -99.0f);
             tw::color_particles(ramp.keys.data(), ramp.key_count, want.data(), n, pool.data());
-            for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
-                ASSERT_EQ(static_cast<int32_t>(tw::select_kernels(static_cast<tw::CpuLevel>(level))), level);
-                if (level >= static_cast<int32_t>(tw::CpuLevel::sse2)) {
+            for (const tw::CpuLevel level : tw_test::supported_levels()) {
+                ASSERT_EQ(tw::select_kernels(level), level);
+                if (level >= tw::CpuLevel::sse2) {
                     ASSERT_NE(tw::kernels.color_particles, &tw::color_particles); // a vector path runs
                 }
                 std::vector<float> got(want.size(), -99.0f);
@@ -229,7 +225,6 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
             }
         }
     }
-    tw::select_kernels(tw::cpu_load_level());
 }
 
 TEST(ColorRamp, NonPositiveCountTouchesNothing)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "particle_fixtures.h"
+#include "frame/tests/kernel_levels.h"
 #include "particles/particle_system.h"
 #include "width_levels.h"
 
@@ -82,13 +83,11 @@ std::string first_difference(const Particle &got, const Particle &want)
     return "";
 }
 
-class AdvanceWidth : public ::testing::TestWithParam<tw_test::Width> {};
+class AdvanceWidth : public tw_test::WidthTest {};
 
 TEST_P(AdvanceWidth, SameBytesAsScalar)
 {
     const tw_test::Width w = GetParam();
-    if (!tw_test::supported(w))
-        GTEST_SKIP() << w.name << " is not supported by this CPU";
     for (const int n : {1, 2, 3, 5, 7, 8, 9, 15, 17, 1001, 4099}) {
         for (const Step &s : kSteps) {
             const std::vector<Particle> start = awkward_pool(static_cast<unsigned>(n), n);
@@ -107,8 +106,6 @@ TEST_P(AdvanceWidth, SameBytesAsScalar)
 TEST_P(AdvanceWidth, AccelerationInsideThePool)
 {
     const tw_test::Width w = GetParam();
-    if (!tw_test::supported(w))
-        GTEST_SKIP() << w.name << " is not supported by this CPU";
     const int n = 21;
     std::vector<Particle> got = awkward_pool(5, n);
     for (Particle &p : got)
@@ -124,8 +121,7 @@ TEST_P(AdvanceWidth, AccelerationInsideThePool)
 TEST_P(AdvanceWidth, ExportFollowsSelectedLevel)
 {
     const tw_test::Width w = GetParam();
-    if (!tw_test::supported(w))
-        GTEST_SKIP() << w.name << " is not supported by this CPU";
+    const tw_test::RestoreLoadLevel restore;
     ASSERT_EQ(tw::select_kernels(w.level), w.level);
     EXPECT_EQ(tw::kernels.advance_particles, w.advance);
     std::vector<Particle> got = awkward_pool(99, 333), want = got;
@@ -134,12 +130,11 @@ TEST_P(AdvanceWidth, ExportFollowsSelectedLevel)
         VBPSysCalc(got.data(), 333, &s.acceleration, &s.angular_acceleration, s.dt);
         tw::advance_particles(want.data(), 333, &s.acceleration, &s.angular_acceleration, s.dt);
     }
-    tw::select_kernels(tw::cpu_load_level());
     EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size() * sizeof(Particle)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, AdvanceWidth, ::testing::ValuesIn(tw_test::kWideWidths),
-                         [](const auto &param_info) { return tw_test::width_name(param_info.param); });
+                         tw_test::width_name);
 
 // Whatever NaN a field starts with or produces, the stored NaN is 0x7FC00000,
 // on the scalar path and on every width (so both sides of the comparison
@@ -172,11 +167,11 @@ TEST(CpuLevel, NamesAndCapping)
         EXPECT_EQ(tw::cpu_level_from_name(c.name), c.level) << (c.name ? c.name : "null");
 
     const tw::CpuLevel top = tw::cpu_supported_level();
+    const tw_test::RestoreLoadLevel restore;
     EXPECT_EQ(tw::select_kernels(tw::CpuLevel::avx512), top);
     EXPECT_EQ(tw::kernels.level, top);
     EXPECT_EQ(tw::select_kernels(tw::CpuLevel::scalar), tw::CpuLevel::scalar);
     EXPECT_EQ(tw::kernels.advance_particles, &tw::advance_particles);
-    tw::select_kernels(tw::cpu_load_level());
 }
 
 } // namespace

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
 #include "frame/random_source.h"
+#include "frame/tests/kernel_levels.h"
 #include "particle_fixtures.h"
 
 namespace {
@@ -236,9 +235,10 @@ TEST(Spawn, LongPoolsOnEveryPathAndPlacement)
         alive[static_cast<size_t>(i)] = (i * 7) % 5 == 1 || i == 3 ? 1 : 0;
     const Args a;
     const std::vector<int32_t> r = replay(kSeed, 10 * kMaxNew);
+    const tw_test::RestoreLoadLevel restore;
     for (const bool in_pool : {false, true}) {
-        for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
-            tw::select_kernels(static_cast<tw::CpuLevel>(level));
+        for (const tw::CpuLevel level : tw_test::supported_levels()) {
+            tw::select_kernels(level);
             std::vector<Particle> pool = pool_with_alive(alive);
             const std::vector<Particle> before = pool;
             // Record 3 is occupied: its fields can carry the three base vectors.
@@ -278,7 +278,6 @@ TEST(Spawn, LongPoolsOnEveryPathAndPlacement)
             ASSERT_EQ(started, kMaxNew);
         }
     }
-    tw::select_kernels(tw::cpu_load_level());
 }
 
 // Particles whose ten draws end exactly at the end of a block of 2^32 draws,
@@ -288,6 +287,7 @@ TEST(Spawn, AcrossTheEndOfADrawBlock)
 {
     constexpr int32_t kCount = 5;
     const Args a;
+    const tw_test::RestoreLoadLevel restore;
     // Particle 2 starts 10 draws before the end, or 9.
     for (const uint64_t start : {(uint64_t{1} << 32) - 30, (uint64_t{1} << 32) - 29}) {
         tw::random_seed(kSeed);
@@ -295,8 +295,8 @@ TEST(Spawn, AcrossTheEndOfADrawBlock)
         std::vector<int32_t> r(10 * kCount);
         for (int32_t &d : r)
             d = tw::random_draw();
-        for (int32_t level = 0; level <= static_cast<int32_t>(tw::cpu_supported_level()); ++level) {
-            tw::select_kernels(static_cast<tw::CpuLevel>(level));
+        for (const tw::CpuLevel level : tw_test::supported_levels()) {
+            tw::select_kernels(level);
             std::vector<Particle> pool(kCount);
             tw::random_seed(kSeed);
             tw::random_skip_to(start);
@@ -309,7 +309,6 @@ TEST(Spawn, AcrossTheEndOfADrawBlock)
             }
         }
     }
-    tw::select_kernels(tw::cpu_load_level());
 }
 
 // A base vector in the last record of the pool, which is itself started:

@@ -134,13 +134,11 @@ TEST(SinCos, SameDoublesOnEveryBuild)
     EXPECT_EQ(digest, 0x990ff02bd130d8f9ULL) << std::hex << digest;
 }
 
-class SinCosWidth : public ::testing::TestWithParam<tw_test::Width> {};
+class SinCosWidth : public tw_test::WidthTest {};
 
 TEST_P(SinCosWidth, SameDoublesAsScalarInEveryRegime)
 {
     const tw_test::Width w = GetParam();
-    if (!tw_test::supported(w))
-        GTEST_SKIP() << w.name << " is not supported by this CPU";
     std::vector<double> x(kBlock), s(kBlock), c(kBlock);
     std::mt19937_64 gen(20261224);
     for (const RegimeInfo &r : kRegimes) {
@@ -166,6 +164,6 @@ TEST_P(SinCosWidth, SameDoublesAsScalarInEveryRegime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SinCosWidth, ::testing::ValuesIn(tw_test::kWideWidths),
-                         [](const auto &param_info) { return tw_test::width_name(param_info.param); });
+                         tw_test::width_name);
 
 } // namespace

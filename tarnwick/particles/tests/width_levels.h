@@ -2,6 +2,8 @@
 // machine can run them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 
@@ -23,14 +25,20 @@ inline const Width kWideWidths[] = {
     {"avx512", tw::CpuLevel::avx512, tw::sin_cos_array_avx512, tw::advance_particles_avx512},
 };
 
-inline bool supported(const Width &w)
-{
-    return tw::cpu_supported_level() >= w.level;
-}
+// The fixture of the tests that take a width: skipped on a CPU without it.
+class WidthTest : public ::testing::TestWithParam<Width> {
+protected:
+    void SetUp() override
+    {
+        if (tw::cpu_supported_level() < GetParam().level)
+            GTEST_SKIP() << GetParam().name << " is not supported by this CPU";
+    }
+};
 
-inline std::string width_name(const Width &w)
+// Names each instance of such a test after its width (.../sse2).
+inline std::string width_name(const ::testing::TestParamInfo<Width> &info)
 {
-    return w.name;
+    return info.param.name;
 }
 
 // How GoogleTest prints a parameter.

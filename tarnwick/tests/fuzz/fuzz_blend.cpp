@@ -88,15 +88,14 @@ void fuzz_arrays(Input &in)
         const std::vector<BlendVertex> &b_in = alias == 3 ? a0 : b0;
 
         TW_CHECK(VBvertmixA(pa, wa, pb, wb, out, count) == (count > 0 ? count : 0));
-        for (size_t i = 0; i < n; ++i) {
-            if (count <= 0) {
-                TW_CHECK(tw_fuzz::same_bytes(a.get(), a0.data(), n * sizeof(BlendVertex)));
-                TW_CHECK(tw_fuzz::same_bytes(b.get(), b0.data(), n * sizeof(BlendVertex)));
-                TW_CHECK(tw_fuzz::same_bytes(third.get(), out0.data(), n * sizeof(BlendVertex)));
-                break;
-            }
-            TW_CHECK(same_vertex(out[i], described_blend(a0[i], wa, b_in[i], wb)));
+        if (count <= 0) { // nothing touched
+            TW_CHECK(tw_fuzz::same_bytes(a.get(), a0.data(), n * sizeof(BlendVertex)));
+            TW_CHECK(tw_fuzz::same_bytes(b.get(), b0.data(), n * sizeof(BlendVertex)));
+            TW_CHECK(tw_fuzz::same_bytes(third.get(), out0.data(), n * sizeof(BlendVertex)));
+            continue;
         }
+        for (size_t i = 0; i < n; ++i)
+            TW_CHECK(same_vertex(out[i], described_blend(a0[i], wa, b_in[i], wb)));
     }
 }
 

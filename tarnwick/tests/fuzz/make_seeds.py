@@ -4,7 +4,8 @@
 Each seed is laid out as its target reads its input (see the comment at the
 top of each fuzz_*.cpp): small, plain cases that reach every branch, from
 which the fuzzer mutates. Run with --check to compare with the committed
-files instead of writing them.
+files instead of writing them; a file in a corpus folder that the script
+does not write counts as stale.
 """
 import os
 import struct
@@ -211,8 +212,13 @@ def main():
     stale = []
     for target, make in CORPORA.items():
         folder = os.path.join(HERE, "corpus", target)
-        os.makedirs(folder, exist_ok=True)
-        for name, data in make().items():
+        seeds = make()
+        if check:
+            present = set(os.listdir(folder)) if os.path.isdir(folder) else set()
+            stale += [os.path.join(folder, name) for name in sorted(present - set(seeds))]
+        else:
+            os.makedirs(folder, exist_ok=True)
+        for name, data in seeds.items():
             path = os.path.join(folder, name)
             if check:
                 if not os.path.exists(path) or open(path, "rb").read() != data:
