@@ -7,6 +7,7 @@
 #include <cpuid.h>
 #endif
 
+#include "frame/random_source.h"
 #include "mesh/vertex_blend.h"
 #include "particles/particle_system.h"
 #include "particles/simd_paths.h"
@@ -76,7 +77,7 @@ const CpuLevel level_at_load = read_load_level();
 } // namespace
 
 KernelTable kernels = {advance_particles, color_particles, blend_vertex_arrays,
-                       CpuLevel::scalar};
+                       random_draws_in_block, CpuLevel::scalar};
 
 CpuLevel cpu_supported_level() noexcept
 {
@@ -102,7 +103,8 @@ CpuLevel cpu_load_level() noexcept
 CpuLevel select_kernels(CpuLevel level) noexcept
 {
     level = capped(level);
-    KernelTable t = {advance_particles, color_particles, blend_vertex_arrays, level};
+    KernelTable t = {advance_particles, color_particles, blend_vertex_arrays,
+                     random_draws_in_block, level};
     // Wider paths are filled in here as they exist, level by level.
     constexpr AdvanceFn advance[] = {advance_particles, advance_particles_sse2,
                                      advance_particles_avx2, advance_particles_avx512};
@@ -115,6 +117,7 @@ CpuLevel select_kernels(CpuLevel level) noexcept
     if (level >= CpuLevel::avx2) { // AVX-512 runs these on the AVX2 path
         t.color_particles = color_particles_avx2;
         t.blend_vertex_arrays = blend_vertex_arrays_avx2;
+        t.random_draws_in_block = random_draws_in_block_avx2;
     }
 #endif
     kernels = t;
