@@ -7,6 +7,7 @@
 #include <cpuid.h>
 #endif
 
+#include "frame/random_source.h"
 #include "mesh/vertex_blend.h"
 #include "particles/particle_system.h"
 #include "particles/simd_paths.h"
@@ -68,15 +69,23 @@ CpuLevel read_load_level() noexcept
     return cap < 0 ? supported : capped(static_cast<CpuLevel>(cap));
 }
 
-// Read once, at load. At namespace scope rather than as a function-local
-// static: the guard of a local static brings in the C++ runtime's mutex for
-// it, which every load of the DLL creates and no unload frees.
-const CpuLevel level_at_load = read_load_level();
+// The kernels of each level, in CpuLevel order. AVX-512 runs the colour
+// ramp, vertex blending and the random source on their AVX2 paths.
+constexpr KernelTable paths[] = {
+    {advance_particles, color_particles, blend_vertex_arrays, random_draws_in_block, CpuLevel::scalar},
+#if defined(__i386__) || defined(__x86_64__)
+    {advance_particles_sse2, color_particles_sse2, blend_vertex_arrays_sse2, random_draws_in_block,
+     CpuLevel::sse2},
+    {advance_particles_avx2, color_particles_avx2, blend_vertex_arrays_avx2, random_draws_in_block_avx2,
+     CpuLevel::avx2},
+    {advance_particles_avx512, color_particles_avx2, blend_vertex_arrays_avx2,
+     random_draws_in_block_avx2, CpuLevel::avx512},
+#endif
+};
 
 } // namespace
 
-KernelTable kernels = {advance_particles, color_particles, blend_vertex_arrays,
-                       CpuLevel::scalar};
+constinit KernelTable kernels = paths[0];
 
 CpuLevel cpu_supported_level() noexcept
 {
@@ -94,36 +103,23 @@ int32_t cpu_level_from_name(const char *name) noexcept
     return -1;
 }
 
+CpuLevel select_kernels(CpuLevel level) noexcept
+{
+    kernels = paths[static_cast<int32_t>(capped(level))];
+    return kernels.level;
+}
+
+namespace {
+// Read once, and the table set for it, at load before any export can be
+// called. At namespace scope rather than as a function-local static: the
+// guard of a local static brings in the C++ runtime's mutex for it, which
+// every load of the DLL creates and no unload frees.
+const CpuLevel level_at_load = select_kernels(read_load_level());
+} // namespace
+
 CpuLevel cpu_load_level() noexcept
 {
     return level_at_load;
 }
-
-CpuLevel select_kernels(CpuLevel level) noexcept
-{
-    level = capped(level);
-    KernelTable t = {advance_particles, color_particles, blend_vertex_arrays, level};
-    // Wider paths are filled in here as they exist, level by level.
-    constexpr AdvanceFn advance[] = {advance_particles, advance_particles_sse2,
-                                     advance_particles_avx2, advance_particles_avx512};
-    t.advance_particles = advance[static_cast<int32_t>(level)];
-#if defined(__i386__) || defined(__x86_64__)
-    if (level >= CpuLevel::sse2) {
-        t.color_particles = color_particles_sse2;
-        t.blend_vertex_arrays = blend_vertex_arrays_sse2;
-    }
-    if (level >= CpuLevel::avx2) { // AVX-512 runs these on the AVX2 path
-        t.color_particles = color_particles_avx2;
-        t.blend_vertex_arrays = blend_vertex_arrays_avx2;
-    }
-#endif
-    kernels = t;
-    return level;
-}
-
-namespace {
-// Set once at load, before any export can be called.
-[[maybe_unused]] const CpuLevel load_level = select_kernels(cpu_load_level());
-} // namespace
 
 } // namespace tw

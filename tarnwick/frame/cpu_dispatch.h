@@ -25,7 +25,8 @@ int32_t cpu_level_from_name(const char *name) noexcept;
 CpuLevel cpu_load_level() noexcept;
 
 // Kernels with more than one path. Each entry has the signature of the
-// internal function of the same role (particle_system.h, vertex_blend.h).
+// internal function of the same role (particle_system.h, vertex_blend.h,
+// random_source.h).
 struct KernelTable {
     int32_t (*advance_particles)(Particle *pool, int32_t count, const Vec3 *acceleration,
                                  const Vec3 *angular_acceleration, float dt) noexcept;
@@ -33,6 +34,7 @@ struct KernelTable {
                                int32_t count, const Particle *pool) noexcept;
     int32_t (*blend_vertex_arrays)(const BlendVertex *a, double wa, const BlendVertex *b,
                                    double wb, BlendVertex *out, int32_t count) noexcept;
+    void (*random_draws_in_block)(uint32_t w, int32_t *out, uint32_t count) noexcept;
     CpuLevel level;
 };
 

@@ -1,5 +1,6 @@
 // The integer hash and counter walk behind the random source, shared by its
-// scalar and AVX2 translation units (internal linkage: one copy in each).
+// scalar and AVX2 translation units and by spawning, which makes a particle's
+// draws where it uses them (internal linkage: one copy in each).
 #pragma once
 
 #include <cstdint>

@@ -65,18 +65,19 @@ void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept
     uint32_t k = n_hi == hi ? key : key_of(n_hi);
     const uint32_t count = static_cast<uint32_t>(n);
     if (count - 1 <= UINT32_MAX - n_lo) { // all in one block: independent lanes
-        const uint32_t w = n_lo * kStep + k;
-#if defined(__i386__) || defined(__x86_64__)
-        if (kernels.level >= CpuLevel::avx2)
-            return random_draws_in_block_avx2(w, out, count);
-#endif
-        return draws_in_block(w, out, count);
+        kernels.random_draws_in_block(n_lo * kStep + k, out, count);
+        return;
     }
     for (uint32_t i = 0; i < count; ++i) {
         out[i] = static_cast<int32_t>(mix(n_lo * kStep + k) >> 17);
         if (++n_lo == 0) // into the next block of 2^32 draws
             k = key_of(++n_hi);
     }
+}
+
+void random_draws_in_block(uint32_t w, int32_t *out, uint32_t count) noexcept
+{
+    draws_in_block(w, out, count);
 }
 
 uint32_t random_walk(uint64_t n) noexcept

@@ -29,7 +29,10 @@ void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept;
 // (random_mix.h) as long as n + k lies in the block of 2^32 draws of n.
 uint32_t random_walk(uint64_t n) noexcept;
 
-// The batch loop of random_draws_at on AVX2 lanes (random_source_avx2.cpp).
+// The batch loop of random_draws_at: count draws of one block from the walk
+// value w of the first. Called through the kernel table (cpu_dispatch.h); the
+// AVX2 path is in random_source_avx2.cpp.
+void random_draws_in_block(uint32_t w, int32_t *out, uint32_t count) noexcept;
 void random_draws_in_block_avx2(uint32_t w, int32_t *out, uint32_t count) noexcept;
 
 // Makes draw number n (counted from the seed, 0 first) the next one: after

@@ -10,35 +10,11 @@
 #include <cstddef>
 
 #include "particles/color_ramp_steps.h"
+#include "particles/lanes_avx2.h"
 #include "particles/particle_system.h"
 
 namespace tw {
 namespace {
-
-// Ramps up to this many segments test every segment for every batch.
-constexpr int32_t kShortRamp = 16;
-
-// The segment of each of the four ages t: the lowest j < last with
-// time(j) <= t < time(j + 1), else last. Lanes stop being tested once found.
-template <typename Time>
-inline void find_segments(__m256d t, int32_t last, Time time, int32_t seg[4]) noexcept
-{
-    __m256d found = _mm256_set1_pd(last);
-    __m256d open = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    for (int32_t j = 0; j < last; ++j) {
-        const __m256d lo = _mm256_set1_pd(time(j));
-        const __m256d hi = _mm256_set1_pd(time(j + 1));
-        const __m256d in = _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(lo, t, _CMP_LE_OQ), _mm256_cmp_pd(t, hi, _CMP_LT_OQ)), open);
-        found = _mm256_blendv_pd(found, _mm256_set1_pd(j), in);
-        open = _mm256_andnot_pd(in, open);
-        // Stopping early pays only on long ramps: the exit depends on the
-        // ages, and a mispredicted branch costs more than a few more tests.
-        if (last > kShortRamp && _mm256_movemask_pd(open) == 0)
-            break;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(seg), _mm256_cvttpd_epi32(found));
-}
 
 inline __m256d ages(const Particle *p) noexcept
 {
@@ -84,7 +60,7 @@ int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *col
         auto time = [&table](int32_t j) { return table[j].t0; };
         for (; count - i >= 4; i += 4) {
             const __m256d t = ages(pool + i);
-            find_segments(t, last, time, s);
+            ramp_find_segments(lanes::D4(t), last, time, s);
             const RampSegment &r0 = table[s[0]], &r1 = table[s[1]], &r2 = table[s[2]], &r3 = table[s[3]];
             const __m256d t0 = _mm256_setr_pd(r0.t0, r1.t0, r2.t0, r3.t0);
             const __m256d dt = _mm256_setr_pd(r0.dt, r1.dt, r2.dt, r3.dt);
@@ -99,7 +75,7 @@ int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *col
         auto time = [keys](int32_t j) { return static_cast<double>(keys[j].time); };
         for (; count - i >= 4; i += 4) {
             const __m256d t = ages(pool + i);
-            find_segments(t, last, time, s);
+            ramp_find_segments(lanes::D4(t), last, time, s);
             const ColorKey *k0 = keys + s[0], *k1 = keys + s[1], *k2 = keys + s[2], *k3 = keys + s[3];
             const __m256d t0 = _mm256_setr_pd(k0[0].time, k1[0].time, k2[0].time, k3[0].time);
             const __m256d t1 = _mm256_setr_pd(k0[1].time, k1[1].time, k2[1].time, k3[1].time);

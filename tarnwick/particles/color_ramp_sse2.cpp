@@ -9,36 +9,11 @@
 #include <cstddef>
 
 #include "particles/color_ramp_steps.h"
+#include "particles/lanes_sse2.h"
 #include "particles/particle_system.h"
 
 namespace tw {
 namespace {
-
-// Ramps up to this many segments test every segment for every pair.
-constexpr int32_t kShortRamp = 16;
-
-// The segment of each of the two ages t: the lowest j < last with
-// time(j) <= t < time(j + 1), else last. Lanes stop being tested once found.
-template <typename Time>
-inline void find_segments(__m128d t, int32_t last, Time time, int32_t seg[2]) noexcept
-{
-    __m128d found = _mm_set1_pd(last);
-    __m128d open = _mm_castsi128_pd(_mm_set1_epi32(-1));
-    for (int32_t j = 0; j < last; ++j) {
-        const __m128d lo = _mm_set1_pd(time(j));
-        const __m128d hi = _mm_set1_pd(time(j + 1));
-        const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmple_pd(lo, t), _mm_cmplt_pd(t, hi)), open);
-        found = _mm_or_pd(_mm_and_pd(in, _mm_set1_pd(j)), _mm_andnot_pd(in, found));
-        open = _mm_andnot_pd(in, open);
-        // Stopping early pays only on long ramps: the exit depends on the
-        // ages, and a mispredicted branch costs more than a few more tests.
-        if (last > kShortRamp && _mm_movemask_pd(open) == 0)
-            break;
-    }
-    const __m128i s = _mm_cvttpd_epi32(found);
-    seg[0] = _mm_cvtsi128_si32(s);
-    seg[1] = _mm_cvtsi128_si32(_mm_srli_si128(s, 4));
-}
 
 // c0 + f * dc for components 0-1 and 2-3, stored as four floats.
 inline void store_color(__m128d f, __m128d c0lo, __m128d c0hi, __m128d dclo, __m128d dchi,
@@ -80,7 +55,7 @@ int32_t color_particles_sse2(const ColorKey *keys, int32_t key_count, float *col
         auto time = [&table](int32_t j) { return table[j].t0; };
         for (; count - i >= 2; i += 2) {
             const __m128d t = _mm_setr_pd(pool[i].age, pool[i + 1].age);
-            find_segments(t, last, time, s);
+            ramp_find_segments(lanes::D2(t), last, time, s);
             const RampSegment &r0 = table[s[0]], &r1 = table[s[1]];
             const __m128d f = _mm_div_pd(_mm_sub_pd(t, _mm_setr_pd(r0.t0, r1.t0)), _mm_setr_pd(r0.dt, r1.dt));
             float *out = colors + 4 * static_cast<ptrdiff_t>(i);
@@ -91,7 +66,7 @@ int32_t color_particles_sse2(const ColorKey *keys, int32_t key_count, float *col
         auto time = [keys](int32_t j) { return static_cast<double>(keys[j].time); };
         for (; count - i >= 2; i += 2) {
             const __m128d t = _mm_setr_pd(pool[i].age, pool[i + 1].age);
-            find_segments(t, last, time, s);
+            ramp_find_segments(lanes::D2(t), last, time, s);
             const ColorKey *k0 = keys + s[0], *k1 = keys + s[1];
             const __m128d t0 = _mm_setr_pd(k0[0].time, k1[0].time);
             const __m128d t1 = _mm_setr_pd(k0[1].time, k1[1].time);

@@ -29,6 +29,32 @@ inline int32_t ramp_find_segment(const ColorKey *keys, int32_t last, double t) n
     return last;
 }
 
+// Ramps of up to this many segments test every segment for every batch.
+constexpr int32_t kShortRamp = 16;
+
+// ramp_find_segment for each lane of t (a lane type, lanes_scalar.h) into
+// seg[0 .. width), with the times of the keys given by time(j): each segment
+// is tested for all lanes at once, and lanes stop being tested once found.
+template <class L, class Time>
+inline void ramp_find_segments(L t, int32_t last, Time time, int32_t *seg) noexcept
+{
+    L found(static_cast<double>(last));
+    auto open = all_set(t);
+    for (int32_t j = 0; j < last; ++j) {
+        // lo and hi as named values: so written, gcc keeps the times of a
+        // short ramp in registers across batches.
+        const L lo(time(j)), hi(time(j + 1));
+        const auto in = less_equal(lo, t) & less(t, hi) & open;
+        found = select(in, L(static_cast<double>(j)), found);
+        open = and_not(open, in);
+        // Stopping early pays only on long ramps: the exit depends on the
+        // ages, and a mispredicted branch costs more than a few more tests.
+        if (last > kShortRamp && !any(open))
+            break;
+    }
+    truncate_to_int32(found, seg);
+}
+
 inline double ramp_fraction(const ColorKey *k, double t) noexcept
 {
     return (t - k[0].time) / (static_cast<double>(k[1].time) - k[0].time);

@@ -55,9 +55,16 @@ inline D4::Mask less_equal(D4 a, D4 b) noexcept { return {_mm256_cmp_pd(a.v, b.v
 inline D4::Mask is_nan(D4 a) noexcept { return {_mm256_cmp_pd(a.v, a.v, _CMP_UNORD_Q)}; }
 inline D4::Mask either_nan(D4 a, D4 b) noexcept { return {_mm256_cmp_pd(a.v, b.v, _CMP_UNORD_Q)}; }
 inline D4::Mask operator|(D4::Mask a, D4::Mask b) noexcept { return {_mm256_or_pd(a.m, b.m)}; }
+inline D4::Mask operator&(D4::Mask a, D4::Mask b) noexcept { return {_mm256_and_pd(a.m, b.m)}; }
+inline D4::Mask and_not(D4::Mask a, D4::Mask b) noexcept { return {_mm256_andnot_pd(b.m, a.m)}; }
+inline D4::Mask all_set(D4) noexcept { return {_mm256_castsi256_pd(_mm256_set1_epi64x(-1))}; }
 inline bool any(D4::Mask m) noexcept { return _mm256_movemask_pd(m.m) != 0; }
 inline bool all(D4::Mask m) noexcept { return _mm256_movemask_pd(m.m) == 15; }
 inline D4 select(D4::Mask m, D4 a, D4 b) noexcept { return D4(_mm256_blendv_pd(b.v, a.v, m.m)); }
+inline void truncate_to_int32(D4 a, int32_t *out) noexcept
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_cvttpd_epi32(a.v));
+}
 
 // Four floats in an SSE register (see F1 in lanes_scalar.h).
 struct F4 {

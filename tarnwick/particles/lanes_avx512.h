@@ -54,9 +54,16 @@ inline D8::Mask less_equal(D8 a, D8 b) noexcept { return {_mm512_cmp_pd_mask(a.v
 inline D8::Mask is_nan(D8 a) noexcept { return {_mm512_cmp_pd_mask(a.v, a.v, _CMP_UNORD_Q)}; }
 inline D8::Mask either_nan(D8 a, D8 b) noexcept { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_UNORD_Q)}; }
 inline D8::Mask operator|(D8::Mask a, D8::Mask b) noexcept { return {static_cast<__mmask8>(a.m | b.m)}; }
+inline D8::Mask operator&(D8::Mask a, D8::Mask b) noexcept { return {static_cast<__mmask8>(a.m & b.m)}; }
+inline D8::Mask and_not(D8::Mask a, D8::Mask b) noexcept { return {static_cast<__mmask8>(a.m & ~b.m)}; }
+inline D8::Mask all_set(D8) noexcept { return {0xFF}; }
 inline bool any(D8::Mask m) noexcept { return m.m != 0; }
 inline bool all(D8::Mask m) noexcept { return m.m == 0xFF; }
 inline D8 select(D8::Mask m, D8 a, D8 b) noexcept { return D8(_mm512_mask_blend_pd(m.m, b.v, a.v)); }
+inline void truncate_to_int32(D8 a, int32_t *out) noexcept
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm512_cvttpd_epi32(a.v));
+}
 
 // Eight floats in an AVX register (see F1 in lanes_scalar.h).
 struct F8 {

@@ -56,6 +56,11 @@ inline D1::Mask less_equal(D1 a, D1 b) noexcept { return {a.v <= b.v}; }
 inline D1::Mask is_nan(D1 a) noexcept { return {a.v != a.v}; }
 inline D1::Mask either_nan(D1 a, D1 b) noexcept { return {a.v != a.v || b.v != b.v}; }
 inline D1::Mask operator|(D1::Mask a, D1::Mask b) noexcept { return {a.m || b.m}; }
+inline D1::Mask operator&(D1::Mask a, D1::Mask b) noexcept { return {a.m && b.m}; }
+// The lanes of a that are not set in b.
+inline D1::Mask and_not(D1::Mask a, D1::Mask b) noexcept { return {a.m && !b.m}; }
+// Every lane set; the argument only names the lane type.
+inline D1::Mask all_set(D1) noexcept { return {true}; }
 inline bool any(D1::Mask m) noexcept { return m.m; }
 inline bool all(D1::Mask m) noexcept { return m.m; }
 // Without a branch: the quadrant of a reduced angle is not predictable.
@@ -64,6 +69,9 @@ inline D1 select(D1::Mask m, D1 a, D1 b) noexcept
     const uint64_t all = 0 - static_cast<uint64_t>(m.m);
     return D1::bits((bits_of(a) & all) | (bits_of(b) & ~all));
 }
+// Each lane truncated to int32 into out[0 .. width); the lanes must hold
+// values in range.
+inline void truncate_to_int32(D1 a, int32_t *out) noexcept { *out = static_cast<int32_t>(a.v); }
 
 // Floats in the lanes: the particle step adds in single precision where that
 // gives the same bits as a double sum rounded to float (the sum of two floats

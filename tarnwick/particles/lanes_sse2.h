@@ -56,11 +56,20 @@ inline D2::Mask less_equal(D2 a, D2 b) noexcept { return {_mm_cmple_pd(a.v, b.v)
 inline D2::Mask is_nan(D2 a) noexcept { return {_mm_cmpunord_pd(a.v, a.v)}; }
 inline D2::Mask either_nan(D2 a, D2 b) noexcept { return {_mm_cmpunord_pd(a.v, b.v)}; }
 inline D2::Mask operator|(D2::Mask a, D2::Mask b) noexcept { return {_mm_or_pd(a.m, b.m)}; }
+inline D2::Mask operator&(D2::Mask a, D2::Mask b) noexcept { return {_mm_and_pd(a.m, b.m)}; }
+inline D2::Mask and_not(D2::Mask a, D2::Mask b) noexcept { return {_mm_andnot_pd(b.m, a.m)}; }
+inline D2::Mask all_set(D2) noexcept { return {_mm_castsi128_pd(_mm_set1_epi32(-1))}; }
 inline bool any(D2::Mask m) noexcept { return _mm_movemask_pd(m.m) != 0; }
 inline bool all(D2::Mask m) noexcept { return _mm_movemask_pd(m.m) == 3; }
 inline D2 select(D2::Mask m, D2 a, D2 b) noexcept
 {
     return D2(_mm_or_pd(_mm_and_pd(m.m, a.v), _mm_andnot_pd(m.m, b.v)));
+}
+inline void truncate_to_int32(D2 a, int32_t *out) noexcept
+{
+    const __m128i s = _mm_cvttpd_epi32(a.v);
+    out[0] = _mm_cvtsi128_si32(s);
+    out[1] = _mm_cvtsi128_si32(_mm_srli_si128(s, 4));
 }
 
 // Two floats in the low half of an SSE register (see F1 in lanes_scalar.h).

@@ -22,11 +22,17 @@ namespace {
 // The float nearest 1/32767: a draw times it lies in [0, 1).
 constexpr double kDrawScale = std::bit_cast<float>(0x38000100u);
 
-// base + r * spread * s, rounded once to float.
-inline float scatter(float base, float spread, int32_t draw) noexcept
+// base + r * spread * s, rounded once to float (base and spread are floats,
+// r a draw; all three widened to double).
+inline float scatter(double base, double spread, double r) noexcept
 {
-    const double r = draw;
     return static_cast<float>(base + r * spread * kDrawScale);
+}
+
+// base + spread * (r * s), rounded once to float.
+inline float life_span(double life_base, double life_spread, double r) noexcept
+{
+    return static_cast<float>(life_base + life_spread * (r * kDrawScale));
 }
 
 // True when the n bytes at p lie apart from the count (> 0) records of the
@@ -64,8 +70,8 @@ inline void write_record(Particle &p, const Scatter &sc, double life_base, doubl
         pair[k] = _mm_cvtpd_ps(v);
     }
     const double r0 = _mm_cvtsd_f64(d[4]), r9 = _mm_cvtsd_f64(_mm_unpackhi_pd(d[4], d[4]));
-    const float last = static_cast<float>(sc.base[8] + r9 * sc.spread[8] * kDrawScale);
-    const float life = static_cast<float>(life_base + life_spread * (r0 * kDrawScale));
+    const float last = scatter(sc.base[8], sc.spread[8], r9);
+    const float life = life_span(life_base, life_spread, r0);
     float *out = reinterpret_cast<float *>(&p); // the twelve 32-bit fields
     _mm_storeu_ps(out, _mm_movelh_ps(pair[0], pair[1]));
     _mm_storeu_ps(out + 4, _mm_movelh_ps(pair[2], pair[3]));
@@ -106,12 +112,12 @@ inline void start_record(Particle &p, const Scatter &sc, double life_base, doubl
 {
     float v[9];
     for (int k = 0; k < 9; ++k)
-        v[k] = static_cast<float>(sc.base[k] + static_cast<double>(r[k + 1]) * sc.spread[k] * kDrawScale);
+        v[k] = scatter(sc.base[k], sc.spread[k], r[k + 1]);
     p.position = {v[0], v[1], v[2]};
     p.velocity = {v[3], v[4], v[5]};
     p.angularVelocity = {v[6], v[7], v[8]};
     p.age = 0.0f;
-    p.lifeSpan = static_cast<float>(life_base + life_spread * (static_cast<double>(r[0]) * kDrawScale));
+    p.lifeSpan = life_span(life_base, life_spread, r[0]);
     p.alive = 1;
 }
 #endif
@@ -213,11 +219,10 @@ int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
         // position, velocity and angular velocity components.
         int32_t r[10];
         random_draws(r, 10);
-        const double r0 = r[0];
         p.position = *base_position;
         p.velocity = *base_velocity;
         p.angularVelocity = *base_angular_velocity;
-        p.lifeSpan = static_cast<float>(life_base + life_spread * (r0 * kDrawScale));
+        p.lifeSpan = life_span(life_base, life_spread, r[0]);
         // The Vec3 arguments are read again for every particle: the host may
         // point them into the pool itself.
         p.position.x = scatter(base_position->x, position_spread->x, r[1]);
