@@ -34,11 +34,18 @@ namespace {
 // A 16-bit unit's low byte is its first byte in memory.
 static_assert(std::endian::native == std::endian::little);
 
+// What a null text is hashed as: the empty string, 8-bit or 16-bit. VB
+// passes an unassigned String, or vbNullString, as a null address.
+const uint8_t empty_text[2] = {0, 0};
+
 // Hashes the characters at text, one every stride bytes, up to the first zero
 // character. Only those bytes are read: the high byte of a 16-bit unit never.
 template <size_t stride>
 int32_t pearson(const uint8_t *text, int32_t table_size) noexcept
 {
+    if (text == nullptr)
+        text = empty_text;
+
     const uint8_t *T = hash_permutation;
     if (table_size == 0)
         return 0; // outside the contract; no division by zero

@@ -1,7 +1,8 @@
 // VBhash and VBhashW on arbitrary strings and table sizes. The slot must lie
 // in 0 .. |tableSize| - 1 (0 for a size of 0), equal the hash the header
 // describes step by step, and be the same for the 8-bit string and for the
-// 16-bit one whose units carry arbitrary high bytes.
+// 16-bit one whose units carry arbitrary high bytes. A null text, as VB
+// passes an unassigned String, gives the empty string's slot at every size.
 //
 // Input: a size byte (plus four bytes of size), then the string as 16-bit
 // units; the 8-bit string is their low bytes. Each string ends at its first
@@ -101,5 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TW_CHECK(table_size == 0 ? slot == 0 : slot < slots);
     TW_CHECK(slot == described_slot(chars, table_size));
     TW_CHECK(wide_slot == slot);
+
+    const int32_t empty_slot = described_slot({}, table_size);
+    TW_CHECK(VBhash(nullptr, table_size) == empty_slot);
+    TW_CHECK(VBhashW(nullptr, table_size) == empty_slot);
     return 0;
 }
