@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""The strength of `exports.py --check`, tested by planting faults.
+
+Each case copies exports.py and the files it checks into a temporary tree,
+plants one fault (in tarnwick.bas or README-windows.txt as a hand edit, or in
+the renderer or the table of exports.py, then regenerates), and expects
+--check to fail with an error that names the fault. Hand edits run with the
+check that the generated files are current switched off, so that the check
+which should catch the fault is the one that does. The unchanged copy must
+pass.
+
+Python 3 standard library only. Exits 1 when a case does not behave.
+"""
+
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+TARNWICK = HERE.parent
+FILES = ["include/tarnwick.h", "include/tarnwick.bas", "resources/exports.py",
+         "resources/tarnwick.def", "resources/tarnwick-x86_64.def", "resources/README-windows.txt"]
+
+PY = "resources/exports.py"
+BAS = "include/tarnwick.bas"
+README = "resources/README-windows.txt"
+
+# Switch off single checks of exports.py, to show that another check
+# catches the fault on its own.
+NO_GENERATED = (PY, "def check_generated(errors):\n", "def check_generated(errors):\n    return\n")
+NO_FIELD_TYPES = (PY, "            if ctype not in VB_FIELD_TYPES.get(vbtype, {vbtype}) or count != ccount:\n",
+                  "            if False:\n")
+
+# (what, [(file, text, replacement)], regenerate, an expected part of the errors)
+CASES = [
+    ("a wrong Alias, edited into the module",
+     [NO_GENERATED, (BAS, 'Alias "VBtest"', 'Alias "VBTest"')], False,
+     'VBtest has Alias "VBTest", the export at ordinal 16 is "VBtest"'),
+    ("a wrong Alias, from the renderer",
+     [(PY, 'Alias "{e.name}"', 'Alias "{e.name.lower()}"')], True,
+     'AxB has Alias "axb", the export at ordinal 1 is "AxB"'),
+    ("a missing loader Declare, deleted from the module",
+     [NO_GENERATED, (BAS, 'Private Declare Function twGetModuleHandleW Lib "kernel32" Alias "GetModuleHandleW" '
+                          '(ByVal moduleName As Long) As Long\r\n', '')], False,
+     "VB6: the loader's Declare of GetModuleHandleW is missing"),
+    ("a missing loader Declare, dropped from the loader's imports",
+     [(PY, '    ("twGetModuleHandleW", "GetModuleHandleW", "moduleName"),\n', '')], True,
+     "VBA7: the loader's Declare of GetModuleHandleW is missing"),
+    ("a loader Declare without LongPtr in VBA7",
+     [NO_GENERATED, (BAS, "(ByVal fileName As LongPtr) As LongPtr", "(ByVal fileName As Long) As Long")], False,
+     "VBA7: twLoadLibraryW (ByVal fileName As Long) As Long: LoadLibraryW takes ByVal LongPtr"),
+    ("a loader Declare without PtrSafe in VBA7",
+     [NO_GENERATED, (BAS, "Private Declare PtrSafe Function twLoadLibraryW", "Private Declare Function twLoadLibraryW")],
+     False, "PtrSafe belongs to the VBA7 branch only: twLoadLibraryW"),
+    ("a loader Declare of the wrong kernel32 function",
+     [NO_GENERATED, (BAS, 'Alias "LoadLibraryW"', 'Alias "LoadLibraryA"')], False,
+     'Alias "LoadLibraryA" is not a kernel32 function of the loader'),
+    ("an example call with an argument too few",
+     [(README, "        VBPSysRem pool(0), POOL_SIZE\n", "        VBPSysRem pool(0)\n")], False,
+     "VBPSysRem called with 1 arguments, VBPSysRem takes 2"),
+    ("an example call of a name that is not declared",
+     [(README, "        VBPSysCalc pool(0), POOL_SIZE,", "        VBPSysCalk pool(0), POOL_SIZE,")], False,
+     "VBPSysCalk is not declared"),
+    ("an example statement call in parentheses",
+     [(README, "        VBPSysRem pool(0), POOL_SIZE\n", "        VBPSysRem(pool(0), POOL_SIZE)\n")], False,
+     "VBPSysRem ( ... ) as a statement with 2 arguments"),
+    ("the renderer passing int32_t * ByVal",
+     [(PY, '    "int32_t": "ByRef Long",\n', '    "int32_t": "ByVal Long",\n')], True,
+     "VBls(value) is ByVal As Long, tarnwick.h's const int32_t * value needs ByRef As Long"),
+    ("ByVal count edited to ByRef count",
+     [NO_GENERATED, (BAS, "ByVal count As Long", "ByRef count As Long")], False,
+     "VBvertmixA(count) is ByRef As Long, tarnwick.h's int32_t count needs ByVal As Long"),
+    ("alive As Single in the Type, the field-type check off",
+     [NO_FIELD_TYPES, (PY, '("alive As Long",', '("alive As Single",')], True,
+     "Type Particle: alive is 1 x Single, tarnwick.h's alive needs 1 x Long"),
+]
+
+
+def copy_tree(root):
+    for name in FILES:
+        target = root / "tarnwick" / name
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(TARNWICK / name, target)
+    return root / "tarnwick" / PY
+
+
+def plant(root, edits):
+    """Applies each edit once (its first occurrence); returns what did not
+    apply, which means this test no longer fits the files."""
+    missing = []
+    for name, text, replacement in edits:
+        path = root / "tarnwick" / name
+        content = path.read_bytes().decode("ascii")
+        if text not in content:
+            missing.append(f"{name}: {text.strip()!r}")
+            continue
+        path.write_bytes(content.replace(text, replacement, 1).encode("ascii"))
+    return missing
+
+
+def run(script, *args):
+    done = subprocess.run([sys.executable, str(script), *args], capture_output=True, text=True)
+    return done.returncode, done.stdout + done.stderr
+
+
+def main():
+    failures = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        base = Path(tmp) / "unchanged"
+        code, out = run(copy_tree(base), "--check")
+        if code != 0:
+            print(f"FAILED: the unchanged copy does not pass --check:\n{out}")
+            failures += 1
+        else:
+            print("ok: the unchanged copy passes")
+        for i, (what, edits, regenerate, expected) in enumerate(CASES):
+            root = Path(tmp) / f"case{i}"
+            script = copy_tree(root)
+            missing = plant(root, edits)
+            if missing:
+                print(f"FAILED: {what}: the fault could not be planted: {missing}")
+                failures += 1
+                continue
+            if regenerate:
+                code, out = run(script)
+                if code != 0:
+                    print(f"FAILED: {what}: regenerating refused:\n{out}")
+                    failures += 1
+                    continue
+            code, out = run(script, "--check")
+            if code == 0:
+                print(f"FAILED: {what}: --check passes")
+                failures += 1
+            elif expected not in out:
+                print(f"FAILED: {what}: --check fails, but without naming the fault "
+                      f"({expected!r}):\n{out}")
+                failures += 1
+            else:
+                print(f"ok: {what}")
+    print(f"{len(CASES)} planted faults, {failures} not caught as expected")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
