@@ -18,10 +18,14 @@
    - Every call runs to completion on the caller's thread and returns a plain
      number. No export raises an error, shows a message, writes a log or
      validates an address: every address must point to memory of the size the
-     export reads or writes, and every count must match its arrays.
+     export reads or writes, and every count must match its arrays. The one
+     null address that an export accepts is the text of VBhash and VBhashW,
+     taken as the empty string: VB passes an unassigned String that way.
    - The caller owns every array and by-address value. The library reads and
      writes them in place during the call and keeps no address afterwards,
-     except the vertex arrays that VBskelSetMeshKeyFrame registers.
+     except the vertex arrays that VBskelSetMeshKeyFrame registers, which
+     must stay valid and in place for as long as VBtest may name them (see
+     there).
    - Arrays are passed as the address of their first element with an int32
      count; in the particle and blending exports a count of 0 or less makes
      the export touch nothing and return 0.
@@ -289,8 +293,10 @@ int32_t TW_CALL VBhash(const char *text, int32_t tableSize) TW_NOEXCEPT;
    character steps both (high = T[high ^ c], low = T[low ^ c]), and the hash
    is high * 256 + low. The hash is reduced by the signed remainder hash %
    tableSize, truncating toward zero; above 65535 slots it is the hash
-   itself. The empty string gives 0. A tableSize of 0 is outside the contract
-   and returns 0. Ordinal 11, 8 bytes of arguments.
+   itself. The empty string gives 0, and so does a null text, which is taken
+   as the empty string (VB passes an unassigned String or vbNullString as a
+   null address). A tableSize of 0 is outside the contract and returns 0.
+   Ordinal 11, 8 bytes of arguments.
 
      VBhash reads only the string, writes nothing, never allocates and keeps
    no pointer. The same string and size give the same slot on both
@@ -304,7 +310,9 @@ int32_t TW_CALL VBhashW(const uint16_t *text, int32_t tableSize) TW_NOEXCEPT;
    its unit, the high byte is never read, and the string ends at the first
    unit whose low byte is zero (0x0100 ends it as well as 0x0000). So for
    text below U+0100 it gives the same slot as VBhash on the same characters
-   as bytes, and U+0141 hashes as 'A'. Ordinal 12, 8 bytes of arguments.
+   as bytes, and U+0141 hashes as 'A'. A null text is the empty string and
+   gives 0, as for VBhash (StrPtr of an unassigned VB String is 0). Ordinal
+   12, 8 bytes of arguments.
 
      VBhashW reads only the string, writes nothing, never allocates and keeps
    no pointer.
@@ -510,7 +518,12 @@ int32_t TW_CALL VBskelSetMeshKeyFrame(int32_t group, float *vertices, int32_t ve
      VBskelSetMeshKeyFrame appends a key frame to the group at position group:
    the address vertices and vertexCount, both kept exactly as given (a count
    of 0 or less too). The array is neither copied nor validated, and never
-   freed; it must stay valid for as long as VBtest may name it. Returns the
+   freed; it must stay valid, at the same address, for as long as VBtest may
+   name it. VB moves or frees an array when its procedure ends, on ReDim and
+   Erase, and at a VBA project reset, which frees even module-level arrays
+   while the DLL stays loaded. A host that may lose its arrays so registers
+   them again, in a new group, and never names the old key frames again; or
+   it keeps the vertices in memory that lives as long as the process. Returns the
    number of key frames the group then holds: 1, 2, 3, ...; the new key
    frame's position in the group is the result minus 1. Returns 0 and stores
    nothing when group is not a position of the registry (below 0, or not yet

@@ -3,18 +3,34 @@
 ordinals, results and parameters (C types and names; how Visual Basic passes
 each follows from its C type).
 
-    python3 exports.py          writes include/tarnwick.bas and
+    python3 exports.py          writes include/tarnwick.bas (the Types, a
+                                Declare with Alias for every export, and the
+                                loader TarnwickLoad) and
                                 resources/tarnwick-x86_64.def from the table
     python3 exports.py --check  checks, without writing, that
                                 - both generated files are current;
                                 - tarnwick.def (32-bit) lists the same names at
                                   the same ordinals, and each @N equals the
                                   bytes that the 32-bit Declare pushes;
+                                - each Declare's Alias is the exact name that
+                                  both .def files export at its ordinal;
                                 - tarnwick.h declares each export with the
                                   table's result and parameter types and names,
                                   and its ordinal list agrees;
                                 - the VB Types have the field types, record
-                                  sizes and field offsets of tarnwick.h.
+                                  sizes and field offsets of tarnwick.h;
+                                - tarnwick.bas as written, read against
+                                  tarnwick.h alone (not the table): every
+                                  ByVal/ByRef, parameter and result type, and
+                                  every Type member's type;
+                                - the loader's kernel32 Declares (names,
+                                  PtrSafe, LongPtr) and its calls;
+                                - the VB code of README-windows.txt calls only
+                                  what tarnwick.bas declares, with the declared
+                                  number of arguments, and its worked example
+                                  runs a whole particle frame.
+    exports_test.py beside this file plants faults in a copy and expects
+    --check to name each one.
 
 Python 3 standard library only.
 """
