@@ -5,7 +5,8 @@
 # this source tree at different paths, with different file times, in
 # different time zones and with clocks 400 days apart (faketime), then
 # compares every file of the two dist/ byte for byte. It names the first file
-# that differs and fails; it also fails when SHA256SUMS does not verify or a
+# that differs (the archive and SHA256SUMS, which hold the others, come last)
+# and fails; it also fails when SHA256SUMS does not verify or a
 # DLL or program carries a time stamp or a wrong checksum.
 # The copies hold what git tracks and what it would add (untracked files not
 # ignored), as they are in the working tree; outside a git checkout,
@@ -70,7 +71,7 @@ while read -r file; do
     fail "dist/$file differs between the two builds"
   fi
 done <<EOF
-$(grep -vx SHA256SUMS "$work/files-one"; grep -x SHA256SUMS "$work/files-one")
+$(grep -v -e '\.zip$' -e '^SHA256SUMS$' "$work/files-one"; grep -e '\.zip$' -e '^SHA256SUMS$' "$work/files-one")
 EOF
 
 (cd "$one/dist" && sha256sum -c --quiet --strict SHA256SUMS) || fail "dist/SHA256SUMS does not verify"

@@ -73,8 +73,8 @@ for path, epoch in zip(sys.argv[1::2], sys.argv[2::2]):
             mode = e.external_attr >> 16
             wanted = 0o40755 if e.filename.endswith("/") else 0o100644
             if e.date_time != date or e.extra or local_extra or e.create_system != 3 or mode != wanted:
-                print(f"{path}: {e.filename}: dated {e.date_time} (not {date}), mode {mode:o},"
-                      f" {len(e.extra)} + {local_extra} bytes of extra fields"); ok = False
+                print(f"{path}: {e.filename}: dated {e.date_time} (want {date}), mode {mode:o} (want"
+                      f" {wanted:o}), {len(e.extra)} + {local_extra} bytes of extra fields (want 0)"); ok = False
 sys.exit(0 if ok else 1)
 EOF
 
