@@ -1,13 +1,14 @@
 #!/bin/sh
 # Checks that the distributable files are reproducible: makes dist/ twice
 # (build-all.sh --dist-only: the native, win32 and win64 presets without
-# tests, the Windows kit and SHA256SUMS), at the same time, from two copies of
+# tests, the Windows kit and SHA256SUMS), both at once, from two copies of
 # this source tree at different paths, with different file times, in
 # different time zones and with clocks 400 days apart (faketime), then
 # compares every file of the two dist/ byte for byte. It names the first file
-# that differs (the archive and SHA256SUMS, which hold the others, come last)
-# and fails; it also fails when SHA256SUMS does not verify or a
-# DLL or program carries a time stamp or a wrong checksum.
+# that differs (the archive and SHA256SUMS, which hold the others, come last),
+# keeps both versions in build/reproducible/ and fails; it also fails when
+# dist/SHA256SUMS does not verify or a DLL or program carries a time stamp or
+# a wrong checksum.
 # The copies hold what git tracks and what it would add (untracked files not
 # ignored), as they are in the working tree; outside a git checkout,
 # everything but build/ and dist/. SOURCE_DATE_EPOCH is unset for the builds,
@@ -17,13 +18,16 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+sh scripts/install-deps.sh
 unset SOURCE_DATE_EPOCH
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$((($(nproc) + 1) / 2))}
 export CMAKE_BUILD_PARALLEL_LEVEL
 started=$(date +%s)
+rm -rf build/reproducible # the files of an earlier failure
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
+trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 one=$work/one/tarnwick
 two=$work/second-copy/src/tarnwick
 fail() { echo "check-reproducible: $*" >&2; exit 1; }
@@ -68,7 +72,10 @@ while read -r file; do
     case $file in
       *.dll | *.exe) python3 cmake/check_pe_stamps.py "$one/dist/$file" "$two/dist/$file" | sed 's/^/  /' >&2 || true ;;
     esac
-    fail "dist/$file differs between the two builds"
+    kept=build/reproducible
+    rm -rf "$kept" && mkdir -p "$kept/one/$(dirname "$file")" "$kept/two/$(dirname "$file")"
+    cp "$one/dist/$file" "$kept/one/$file" && cp "$two/dist/$file" "$kept/two/$file"
+    fail "dist/$file differs between the two builds (both kept in $kept/one/ and $kept/two/)"
   fi
 done <<EOF
 $(grep -v -e '\.zip$' -e '^SHA256SUMS$' "$work/files-one"; grep -e '\.zip$' -e '^SHA256SUMS$' "$work/files-one")
