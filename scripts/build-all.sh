@@ -1,8 +1,13 @@
 #!/bin/sh
 # Builds everything and runs the main job: the Linux and Windows libraries
-# and the glimvane demo, collected in dist/, then starts glimvane.
+# and the glimvane demo, collected in dist/ with dist/SHA256SUMS over every
+# file (check with: cd dist && sha256sum -c SHA256SUMS), then starts
+# glimvane. With --dist-only it stops once dist/ is complete
+# (scripts/check-reproducible.sh builds that way).
 set -eu
 cd "$(dirname "$0")/.."
+dist_only=false
+[ "${1:-}" != --dist-only ] || dist_only=true
 sh scripts/install-deps.sh
 
 for preset in native win32 win64; do
@@ -19,11 +24,14 @@ cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a build/win32/bi
 cp build/win64/bin/tarnwick.dll build/win64/bin/libtarnwick.dll.a dist/windows64/
 # The Windows kit for VB and C users.
 sh scripts/make-windows-zip.sh dist/tarnwick-1.0.0-windows.zip
+# Checksums of every file (the links name files listed here).
+(cd dist && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
 unzip -l dist/tarnwick-1.0.0-windows.zip
 echo
 echo "Distributable files:"
-find dist \( -type f -o -type l \) | sort | sed 's/^/  /'
+find dist \( -type f -o -type l \) | LC_ALL=C sort | sed 's/^/  /'
 echo
+if $dist_only; then exit 0; fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Starting glimvane (close its window to end it)."

@@ -9,7 +9,7 @@ packages="cmake ninja-build g++ python3 binutils file
   wine wine32:i386 wine64
   clang libclang-rt-14-dev
   qt6-base-dev libgl-dev xvfb xauth
-  libpng-dev pkg-config zip unzip"
+  libpng-dev pkg-config zip unzip faketime"
 
 if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
 

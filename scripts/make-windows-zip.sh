@@ -7,6 +7,11 @@
 #   tarnwick-1.0.0-windows/tarnwick.bas     when present
 #   tarnwick-1.0.0-windows/glimvane.exe     when built
 # Text files get Windows line ends. Each DLL must be of its folder's kind.
+# The archive is the same bytes wherever and whenever it is made: entries in
+# byte order of their names, each dated SOURCE_DATE_EPOCH in UTC (when unset,
+# the last commit's time; outside a git checkout 1980-01-01, the earliest a
+# zip records), mode 644 for files and 755 for folders, no extra fields
+# (times, uid, gid).
 # Usage: make-windows-zip.sh <archive.zip> [32-bit bin dir] [64-bit bin dir]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,7 +50,33 @@ cp "$top/tarnwick/include/tarnwick.h" "$kit/include/"
 [ ! -f "$bin32/glimvane.exe" ] || cp "$bin32/glimvane.exe" "$kit/"
 crlf "$top/tarnwick/resources/README-windows.txt" "$kit/README.txt"
 
+epoch=${SOURCE_DATE_EPOCH:-}
+if [ -z "$epoch" ] && [ "$(git -C "$top" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$top" && pwd -P)" ]; then
+  epoch=$(git -C "$top" log -1 --format=%ct)
+fi
+epoch=${epoch:-315532800}
+
 mkdir -p "$(dirname "$archive")"
-archive=$(cd "$(dirname "$archive")" && pwd)/$(basename "$archive")
 rm -f "$archive"
-(cd "$stage" && zip -q -r -X "$archive" "$name")
+python3 - "$stage" "$name" "$archive" "$epoch" <<'EOF'
+import os, sys, time, zipfile
+stage, name, archive, epoch = sys.argv[1:]
+date = time.gmtime(max(int(epoch), 315532800))[:6]
+paths = []
+for folder, dirs, files in os.walk(os.path.join(stage, name)):
+    relative = os.path.relpath(folder, stage).replace(os.sep, "/")
+    paths.append(relative + "/")
+    paths += [relative + "/" + f for f in files]
+with zipfile.ZipFile(archive, "w") as kit:
+    for path in sorted(paths, key=lambda p: p.encode()):
+        entry = zipfile.ZipInfo(path, date)
+        entry.create_system = 3  # Unix: unzip sets the mode below
+        if path.endswith("/"):
+            entry.external_attr = 0o40755 << 16 | 0x10  # and the DOS folder flag
+            kit.writestr(entry, b"")
+        else:
+            entry.external_attr = 0o100644 << 16
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            with open(os.path.join(stage, path), "rb") as f:
+                kit.writestr(entry, f.read(), compresslevel=9)
+EOF

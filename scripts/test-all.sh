@@ -3,8 +3,10 @@
 # offscreen platform), asan (AddressSanitizer, UBSan, LeakSanitizer) and
 # win32 (the Windows DLL and its tests under Wine), win64 (the 64-bit Windows
 # DLL and its tests under Wine's 64-bit loader); then tsan (the stateless
-# exports from 16 threads under ThreadSanitizer) and fuzz (every fuzz target
-# for 30 seconds, all at once: scripts/run-fuzzers.sh).
+# exports from 16 threads under ThreadSanitizer), fuzz (every fuzz target
+# for 30 seconds, all at once: scripts/run-fuzzers.sh) and reproducible (two
+# builds of dist/ from copies at other paths and clock times, compared byte
+# for byte: scripts/check-reproducible.sh).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -35,8 +37,15 @@ else
   failed="$failed fuzz"
 fi
 
+echo "=== reproducible ==="
+if sh scripts/check-reproducible.sh; then
+  :
+else
+  failed="$failed reproducible"
+fi
+
 if [ -n "$failed" ]; then
   echo "FAILED suites:$failed" >&2
   exit 1
 fi
-echo "All suites passed: native, asan, win32, win64, tsan, fuzz."
+echo "All suites passed: native, asan, win32, win64, tsan, fuzz, reproducible."

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Builds the Windows archive from this build's DLL and checks it: exactly the
 # expected entries (the optional ones when their sources exist), each entry
-# equal to its source (text files up to their CR LF line ends), and a 32-bit
-# DLL offered as the 64-bit one refused.
+# equal to its source (text files up to their CR LF line ends), every DLL and
+# program without a time stamp and with a correct checksum, the archive the
+# same bytes when made again in another time zone, entries in name order,
+# dated SOURCE_DATE_EPOCH (or the last commit's time), with fixed modes and no
+# extra fields, and a 32-bit DLL offered as the 64-bit one refused.
 # Usage: windows_zip_test.sh <source dir> <32-bit bin dir> <64-bit bin dir> <work dir>
 set -eu
 top=$1 bin32=$2 bin64=$3 work=$4
@@ -12,6 +15,7 @@ zip=$work/kit.zip
 name=tarnwick-1.0.0-windows
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
+unset SOURCE_DATE_EPOCH
 sh "$top/scripts/make-windows-zip.sh" "$zip" "$bin32" "$bin64"
 
 # entry source kind: every file the archive must hold.
@@ -41,6 +45,38 @@ while read -r entry source kind; do
     cmp -s "$work/entry" "$source" || fail "$entry differs from $source"
   fi
 done <"$work/expected"
+
+# The DLLs and the program carry no build time.
+pe_files=$(awk '$1 ~ /\.(dll|exe)$/ {print $2}' "$work/expected")
+python3 "$top/cmake/check_pe_stamps.py" $pe_files || fail "a PE file carries a build time or a wrong checksum"
+
+# The same bytes made again elsewhere in the world; the entries dated the
+# last commit (1980-01-01 outside a git checkout), or SOURCE_DATE_EPOCH.
+TZ=Pacific/Kiritimati sh "$top/scripts/make-windows-zip.sh" "$work/again.zip" "$bin32" "$bin64"
+cmp "$zip" "$work/again.zip" || fail "the archive made in another time zone differs"
+epoch=315532800
+[ "$(git -C "$top" rev-parse --show-toplevel 2>/dev/null)" != "$(cd "$top" && pwd -P)" ] ||
+  epoch=$(git -C "$top" log -1 --format=%ct)
+SOURCE_DATE_EPOCH=1700000000 sh "$top/scripts/make-windows-zip.sh" "$work/dated.zip" "$bin32" "$bin64"
+python3 - "$zip" "$epoch" "$work/dated.zip" 1700000000 <<'EOF' || fail "archive entries not in order, dated or plain as expected"
+import struct, sys, time, zipfile
+ok = True
+for path, epoch in zip(sys.argv[1::2], sys.argv[2::2]):
+    date = time.gmtime(int(epoch))[:5] + (time.gmtime(int(epoch)).tm_sec // 2 * 2,)
+    with zipfile.ZipFile(path) as kit, open(path, "rb") as raw:
+        names = [e.filename for e in kit.infolist()]
+        if names != sorted(names, key=lambda n: n.encode()):
+            print(f"{path}: entries not in name order: {names}"); ok = False
+        for e in kit.infolist():
+            raw.seek(e.header_offset + 28)
+            local_extra = struct.unpack("<H", raw.read(2))[0]
+            mode = e.external_attr >> 16
+            wanted = 0o40755 if e.filename.endswith("/") else 0o100644
+            if e.date_time != date or e.extra or local_extra or e.create_system != 3 or mode != wanted:
+                print(f"{path}: {e.filename}: dated {e.date_time} (want {date}), mode {mode:o} (want"
+                      f" {wanted:o}), {len(e.extra)} + {local_extra} bytes of extra fields (want 0)"); ok = False
+sys.exit(0 if ok else 1)
+EOF
 
 # A 32-bit DLL in the 64-bit folder is refused.
 if sh "$top/scripts/make-windows-zip.sh" "$work/wrong.zip" "$bin32" "$bin32" 2>"$work/wrong.log"; then
