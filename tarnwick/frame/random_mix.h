@@ -1,11 +1,13 @@
 // The integer hash and counter walk behind the random source, shared by its
-// scalar and AVX2 translation units and by spawning, which makes a particle's
+// scalar, AVX2 and AVX-512 translation units and by spawning, which makes a particle's
 // draws where it uses them (internal linkage: one copy in each).
 #pragma once
 
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__AVX512F__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -47,6 +49,27 @@ inline __m128i draw_pair(__m128i w) noexcept
     x = _mm_xor_si128(x, _mm_srli_epi32(x, 15));
     x = _mm_mul_epu32(x, _mm_set1_epi32(static_cast<int32_t>(0x846CA68Bu)));
     return _mm_srli_epi32(x, 17); // the last xor-shift leaves the top 17 bits alone
+}
+#endif
+
+#if defined(__AVX512F__)
+// Sixteen draws at once from sixteen walk values: mix, and the shift of 17,
+// on 32-bit lanes (the last xor-shift leaves the top 17 bits alone).
+inline __m512i draw16(__m512i w) noexcept
+{
+    __m512i x = _mm512_xor_si512(w, _mm512_srli_epi32(w, 16));
+    x = _mm512_mullo_epi32(x, _mm512_set1_epi32(0x7FEB352D));
+    x = _mm512_xor_si512(x, _mm512_srli_epi32(x, 15));
+    x = _mm512_mullo_epi32(x, _mm512_set1_epi32(static_cast<int32_t>(0x846CA68Bu)));
+    return _mm512_srli_epi32(x, 17);
+}
+
+// The walk values w + i * kStep of lanes i = 0 .. 15.
+inline __m512i walk16(uint32_t w) noexcept
+{
+    const __m512i i = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(w)),
+                            _mm512_mullo_epi32(i, _mm512_set1_epi32(static_cast<int32_t>(kStep))));
 }
 #endif
 

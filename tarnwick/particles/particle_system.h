@@ -28,7 +28,7 @@ int32_t color_particles(const ColorKey *keys, int32_t key_count, float *colors,
                         int32_t count, const Particle *pool) noexcept;
 
 // The colour ramp on wider CPU paths (color_ramp_sse2.cpp, color_ramp_avx2.cpp),
-// chosen in cpu_dispatch.cpp; same bits.
+// chosen in kernel_table.cpp; same bits.
 int32_t color_particles_sse2(const ColorKey *keys, int32_t key_count, float *colors,
                              int32_t count, const Particle *pool) noexcept;
 int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *colors,

@@ -11,9 +11,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "frame/cpu_dispatch.h"
 #include "frame/random_mix.h"
 #include "frame/random_source.h"
+#include "kernel_table.h"
 #include "particles/particle_system.h"
 
 namespace tw {
@@ -178,7 +178,7 @@ int32_t spawn_apart(Particle *pool, int32_t count, int32_t max_new, float life_b
             ready = count - i < kBatch ? count - i : kBatch;
             if (max_new > 0 && max_new < ready)
                 ready = max_new;
-            random_draws_at(first + taken, r, 10 * ready);
+            random_draws_at(first + taken, r, 10 * ready, kernels.random_draws_in_block);
             used = 0;
         }
         start_record(p, sc, life_base, life_spread, r + 10 * used);

@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "frame/tests/kernel_levels.h"
 #include "mesh/vertex_blend.h"
+#include "tests/kernel_levels.h"
 
 #include "tarnwick.h"
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "frame/tests/kernel_levels.h"
 #include "particles/particle_system.h"
+#include "tests/kernel_levels.h"
 
 #include "particle_fixtures.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frame/random_source.h"
-#include "frame/tests/kernel_levels.h"
 #include "particle_fixtures.h"
+#include "tests/kernel_levels.h"
 
 namespace {
 

@@ -1,0 +1,38 @@
+// The table of the kernels with more than one CPU path, above the families
+// that define them: frame/ detects the CPU and reads TARNWICK_CPU
+// (frame/cpu_dispatch.h), and the table is filled here for that level once,
+// at load, before any export can run. The exports and spawning call through
+// it; every path gives the same bits, the table only decides how fast they
+// come. Declared with the public records' types only, so that a family can
+// call through it without seeing the others.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/cpu_dispatch.h"
+#include "tarnwick.h"
+
+namespace tw {
+
+// Each entry has the signature of the internal function of the same role
+// (particles/particle_system.h, mesh/vertex_blend.h, frame/random_source.h).
+struct KernelTable {
+    int32_t (*advance_particles)(Particle *pool, int32_t count, const Vec3 *acceleration,
+                                 const Vec3 *angular_acceleration, float dt) noexcept;
+    int32_t (*color_particles)(const ColorKey *keys, int32_t key_count, float *colors,
+                               int32_t count, const Particle *pool) noexcept;
+    int32_t (*blend_vertex_arrays)(const BlendVertex *a, double wa, const BlendVertex *b,
+                                   double wb, BlendVertex *out, int32_t count) noexcept;
+    void (*random_draws_in_block)(uint32_t w, int32_t *out, uint32_t count) noexcept;
+    CpuLevel level;
+};
+
+// The table the exports call through. Filled for cpu_load_level() before any
+// export can run; tests call select_kernels to force each level in turn.
+extern KernelTable kernels;
+
+// Fills the table for level, capped to what the CPU supports; returns the
+// level actually set.
+CpuLevel select_kernels(CpuLevel level) noexcept;
+
+} // namespace tw
