@@ -8,8 +8,8 @@
 namespace tw {
 namespace {
 
-// The kernels of each level, in CpuLevel order. AVX-512 runs the colour
-// ramp and vertex blending on their AVX2 paths.
+// The kernels of each level, in CpuLevel order. AVX-512 runs vertex
+// blending on its AVX2 path.
 constexpr KernelTable paths[] = {
     {advance_particles, color_particles, blend_vertex_arrays, random_draws_in_block, CpuLevel::scalar},
 #if defined(__i386__) || defined(__x86_64__)
@@ -17,7 +17,7 @@ constexpr KernelTable paths[] = {
      CpuLevel::sse2},
     {advance_particles_avx2, color_particles_avx2, blend_vertex_arrays_avx2, random_draws_in_block_avx2,
      CpuLevel::avx2},
-    {advance_particles_avx512, color_particles_avx2, blend_vertex_arrays_avx2,
+    {advance_particles_avx512, color_particles_avx512, blend_vertex_arrays_avx2,
      random_draws_in_block_avx512, CpuLevel::avx512},
 #endif
 };

@@ -27,12 +27,15 @@ int32_t retire_particles(Particle *pool, int32_t count) noexcept;
 int32_t color_particles(const ColorKey *keys, int32_t key_count, float *colors,
                         int32_t count, const Particle *pool) noexcept;
 
-// The colour ramp on wider CPU paths (color_ramp_sse2.cpp, color_ramp_avx2.cpp),
+// The colour ramp on wider CPU paths (color_ramp_sse2.cpp, color_ramp_avx2.cpp,
+// color_ramp_avx512.cpp),
 // chosen in kernel_table.cpp; same bits.
 int32_t color_particles_sse2(const ColorKey *keys, int32_t key_count, float *colors,
                              int32_t count, const Particle *pool) noexcept;
 int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *colors,
                              int32_t count, const Particle *pool) noexcept;
+int32_t color_particles_avx512(const ColorKey *keys, int32_t key_count, float *colors,
+                               int32_t count, const Particle *pool) noexcept;
 
 int32_t build_billboards(const Particle *pool, int32_t count, const uint32_t *packed_colors,
                          const float *view, float size, BillboardVertex *quad_vertices) noexcept;
