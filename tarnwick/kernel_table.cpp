@@ -1,6 +1,5 @@
 #include "kernel_table.h"
 
-#include "frame/random_source.h"
 #include "mesh/vertex_blend.h"
 #include "particles/particle_system.h"
 #include "particles/simd_paths.h"
@@ -8,17 +7,17 @@
 namespace tw {
 namespace {
 
-// The kernels of each level, in CpuLevel order. AVX-512 runs vertex
-// blending on its AVX2 path.
+// The kernels of each level, in CpuLevel order. SSE2 spawns as the scalar
+// path does (which makes its draws on SSE2 lanes where the build has them);
+// AVX-512 runs vertex blending on its AVX2 path.
 constexpr KernelTable paths[] = {
-    {advance_particles, color_particles, blend_vertex_arrays, random_draws_in_block, CpuLevel::scalar},
+    {spawn_particles, advance_particles, color_particles, blend_vertex_arrays, CpuLevel::scalar},
 #if defined(__i386__) || defined(__x86_64__)
-    {advance_particles_sse2, color_particles_sse2, blend_vertex_arrays_sse2, random_draws_in_block,
-     CpuLevel::sse2},
-    {advance_particles_avx2, color_particles_avx2, blend_vertex_arrays_avx2, random_draws_in_block_avx2,
+    {spawn_particles, advance_particles_sse2, color_particles_sse2, blend_vertex_arrays_sse2, CpuLevel::sse2},
+    {spawn_particles_avx2, advance_particles_avx2, color_particles_avx2, blend_vertex_arrays_avx2,
      CpuLevel::avx2},
-    {advance_particles_avx512, color_particles_avx512, blend_vertex_arrays_avx2,
-     random_draws_in_block_avx512, CpuLevel::avx512},
+    {spawn_particles_avx512, advance_particles_avx512, color_particles_avx512, blend_vertex_arrays_avx2,
+     CpuLevel::avx512},
 #endif
 };
 

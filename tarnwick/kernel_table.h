@@ -15,15 +15,18 @@
 namespace tw {
 
 // Each entry has the signature of the internal function of the same role
-// (particles/particle_system.h, mesh/vertex_blend.h, frame/random_source.h).
+// (particles/particle_system.h, mesh/vertex_blend.h).
 struct KernelTable {
+    int32_t (*spawn_particles)(Particle *pool, int32_t count, int32_t max_new, float life_base,
+                               float life_spread, const Vec3 *base_position, const Vec3 *base_velocity,
+                               const Vec3 *base_angular_velocity, const Vec3 *position_spread,
+                               const Vec3 *velocity_spread, const Vec3 *angular_spread) noexcept;
     int32_t (*advance_particles)(Particle *pool, int32_t count, const Vec3 *acceleration,
                                  const Vec3 *angular_acceleration, float dt) noexcept;
     int32_t (*color_particles)(const ColorKey *keys, int32_t key_count, float *colors,
                                int32_t count, const Particle *pool) noexcept;
     int32_t (*blend_vertex_arrays)(const BlendVertex *a, double wa, const BlendVertex *b,
                                    double wb, BlendVertex *out, int32_t count) noexcept;
-    void (*random_draws_in_block)(uint32_t w, int32_t *out, uint32_t count) noexcept;
     CpuLevel level;
 };
 

@@ -1,5 +1,5 @@
 // The integer hash and counter walk behind the random source, shared by its
-// scalar, AVX2 and AVX-512 translation units and by spawning, which makes a particle's
+// scalar and AVX2 translation units and by spawning, which makes a particle's
 // draws where it uses them (internal linkage: one copy in each).
 #pragma once
 
@@ -53,8 +53,9 @@ inline __m128i draw_pair(__m128i w) noexcept
 #endif
 
 #if defined(__AVX512F__)
-// Sixteen draws at once from sixteen walk values: mix, and the shift of 17,
-// on 32-bit lanes (the last xor-shift leaves the top 17 bits alone).
+// Sixteen draws at once from sixteen walk values (spawning on AVX-512): mix,
+// and the shift of 17, on 32-bit lanes (the last xor-shift leaves the top 17
+// bits alone).
 inline __m512i draw16(__m512i w) noexcept
 {
     __m512i x = _mm512_xor_si512(w, _mm512_srli_epi32(w, 16));
@@ -62,14 +63,6 @@ inline __m512i draw16(__m512i w) noexcept
     x = _mm512_xor_si512(x, _mm512_srli_epi32(x, 15));
     x = _mm512_mullo_epi32(x, _mm512_set1_epi32(static_cast<int32_t>(0x846CA68Bu)));
     return _mm512_srli_epi32(x, 17);
-}
-
-// The walk values w + i * kStep of lanes i = 0 .. 15.
-inline __m512i walk16(uint32_t w) noexcept
-{
-    const __m512i i = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    return _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(w)),
-                            _mm512_mullo_epi32(i, _mm512_set1_epi32(static_cast<int32_t>(kStep))));
 }
 #endif
 

@@ -22,17 +22,16 @@ void random_draws(int32_t *out, int32_t n) noexcept;
 uint64_t random_position() noexcept;
 
 // The batch loop of random_draws_at: count draws of one block from the walk
-// value w of the first. The scalar loop and its AVX2 and AVX-512 paths
-// (random_source_avx2.cpp, random_source_avx512.cpp) give the same draws; a
-// path may only be called on a CPU that has it.
+// value w of the first. The scalar loop and its AVX2 path
+// (random_source_avx2.cpp) give the same draws; the AVX2 path may only be
+// called on a CPU that has it.
 using DrawsInBlockFn = void (*)(uint32_t w, int32_t *out, uint32_t count) noexcept;
 void random_draws_in_block(uint32_t w, int32_t *out, uint32_t count) noexcept;
 void random_draws_in_block_avx2(uint32_t w, int32_t *out, uint32_t count) noexcept;
-void random_draws_in_block_avx512(uint32_t w, int32_t *out, uint32_t count) noexcept;
 
 // Draws number first .. first + n - 1 into out, without taking them: the
 // sequence stays where it is. Nothing for n of 0 or less. The draws within
-// one block of 2^32 are made by batch; spawning passes the kernel table's.
+// one block of 2^32 are made by batch (spawning on AVX2 passes that path).
 void random_draws_at(uint64_t first, int32_t *out, int32_t n, DrawsInBlockFn batch) noexcept;
 // The same with the scalar batch loop.
 void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept;

@@ -88,7 +88,6 @@ TEST(RandomSource, LongBatchesOnEveryPath)
     const Path paths[] = {{tw::CpuLevel::scalar, tw::random_draws_in_block},
 #if defined(__i386__) || defined(__x86_64__)
                           {tw::CpuLevel::avx2, tw::random_draws_in_block_avx2},
-                          {tw::CpuLevel::avx512, tw::random_draws_in_block_avx512},
 #endif
     };
     constexpr int kDraws = 1000;
