@@ -3,6 +3,9 @@
 // When none of the six Vec3 arguments lies in the pool they are read once and
 // each record is written whole, two components at a time; otherwise every
 // field is written in the order of the rules, reading the Vec3s anew.
+// The scalar and SSE2 levels run spawn_particles, AVX2 spawn_particles_avx2
+// (the same with its draws made ahead on AVX2 lanes), AVX-512
+// spawn_avx512.cpp.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +15,7 @@
 
 namespace tw {
 namespace {
+
 // Draws are generated ahead in blocks of up to this many particles' worth;
 // only those taken are counted as drawn.
 constexpr int32_t kBatch = 32;

@@ -1,8 +1,10 @@
-// The steps of starting one record, shared by every path of VBPSysSpawn
-// (spawn.cpp, spawn_avx512.cpp). Each rounding point is here once: a
-// component is base + r * spread * s and lifeSpan is base + spread * (r * s),
-// each in double from the float arguments and the draw r, rounded once to
-// float (s is the float nearest 1/32767).
+// The steps of VBPSysSpawn shared by its paths (spawn.cpp, spawn_avx512.cpp):
+// whether the Vec3 arguments lie apart from the pool, and starting one
+// record. Each rounding point is here once: a component is
+// base + r * spread * s and lifeSpan is base + spread * (r * s), each in
+// double from the float arguments and the draw r, rounded once to float
+// (s is the float nearest 1/32767); spawn_avx512.cpp forms the same on wider
+// lanes.
 // Internal linkage: each path's translation unit gets its own copy.
 #pragma once
 
@@ -19,7 +21,6 @@
 
 namespace tw {
 namespace {
-
 
 // The float nearest 1/32767: a draw times it lies in [0, 1).
 constexpr double kDrawScale = std::bit_cast<float>(0x38000100u);
