@@ -22,16 +22,17 @@ namespace {
 
 // The constants of one call. A record's fields 0-7 come from its draws 1 to
 // 8, field 8 from draw 9, lifeSpan from draw 0.
+// Each walk offset is k * kStep for the draw k of its lane.
 struct Lanes {
-    __m512i one;             // k * kStep for draw k: lanes 0-7 draws 1-8, lane 8 draw 9, lane 9 draw 0
-    __m512i four_lo, four_hi; // draws 1-8 of particles 0, 1 (four_lo) and 2, 3 (four_hi) of four
-    __m256i four_tail;       // draws 9 and 0 of particles 0 to 3 of four
-    __m512d base, spread;    // fields 0-7 (both halves of a zmm: two records)
-    __m512d mul1, mul2, add; // (spread8, s), (s, lifeSpread), (base8, lifeBase), four times
+    __m512i one;              // one record: lanes 0-7 draws 1-8, lane 8 draw 9, lane 9 draw 0
+    __m512i four_lo, four_hi; // four records: draws 1-8 of records 0 and 1, and of 2 and 3
+    __m256i four_tail;        // four records: draws 9 and 0 of each
+    __m512d base, spread;     // fields 0-7
+    __m512d mul1, mul2, add;  // (spread8, s), (s, lifeSpread), (base8, lifeBase), four times
 };
 
-// base + r * spread * s, left to right, for fields 0-7 of the draws in the
-// eight 32-bit lanes d, rounded to float.
+// base + r * spread * s, left to right, for fields 0-7 from the draws in the
+// eight 32-bit lanes of r, rounded to float.
 inline __m256 leading_fields(const Lanes &c, __m256i r) noexcept
 {
     const __m512d d = _mm512_cvtepi32_pd(r);
@@ -41,11 +42,14 @@ inline __m256 leading_fields(const Lanes &c, __m256i r) noexcept
 
 // Field 8 as (r9 * spread8) * s + base8 and lifeSpan as lifeBase +
 // lifeSpread * (r0 * s): the same products and sum in alternate lanes, for
-// the pairs (r9, r0) of up to four records, rounded to float.
-inline __m256 trailing_fields(const Lanes &c, __m256i r) noexcept
+// the pairs (r9, r0) of up to four records, rounded to float. Only the lanes
+// in k are computed (the others are 0), so that lanes without a record raise
+// no floating-point flag.
+inline __m256 trailing_fields(const Lanes &c, __m256i r, __mmask8 k) noexcept
 {
     const __m512d d = _mm512_cvtepi32_pd(r);
-    return _mm512_cvtpd_ps(_mm512_add_pd(_mm512_mul_pd(_mm512_mul_pd(d, c.mul1), c.mul2), c.add));
+    const __m512d v = _mm512_maskz_mul_pd(k, _mm512_maskz_mul_pd(k, d, c.mul1), c.mul2);
+    return _mm512_cvtpd_ps(_mm512_maskz_add_pd(k, v, c.add));
 }
 
 // (field 8, 0, lifeSpan, alive 1) of the records in lanes 0-1 and 4-5 of t
@@ -70,7 +74,7 @@ inline void store_record(Particle &p, __m256 leading, __m128 tail) noexcept
 inline void start_one(Particle &p, const Lanes &c, uint32_t w) noexcept
 {
     const __m512i r = draw16(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(w)), c.one));
-    const __m256 t = trailing_fields(c, _mm256_castsi128_si256(_mm512_extracti32x4_epi32(r, 2)));
+    const __m256 t = trailing_fields(c, _mm256_castsi128_si256(_mm512_extracti32x4_epi32(r, 2)), 0x03);
     store_record(p, leading_fields(c, _mm512_castsi512_si256(r)), _mm256_castps256_ps128(tails_lo(t)));
 }
 
@@ -82,7 +86,7 @@ inline void start_four(Particle *const p[4], const Lanes &c, uint32_t w) noexcep
     const __m512i hi = draw16(_mm512_add_epi32(wv, c.four_hi));
     const __m256i tail_draws =
         _mm512_castsi512_si256(draw16(_mm512_add_epi32(wv, _mm512_castsi256_si512(c.four_tail))));
-    const __m256 t = trailing_fields(c, tail_draws);
+    const __m256 t = trailing_fields(c, tail_draws, 0xFF);
     const __m256 t_lo = tails_lo(t), t_hi = tails_hi(t);
     store_record(*p[0], leading_fields(c, _mm512_castsi512_si256(lo)), _mm256_castps256_ps128(t_lo));
     store_record(*p[1], leading_fields(c, _mm512_extracti64x4_epi64(lo, 1)), _mm256_castps256_ps128(t_hi));
