@@ -21,9 +21,6 @@ int32_t blend_vertex_arrays_avx2(const BlendVertex *a, double wa, const BlendVer
                                  BlendVertex *out, int32_t count) noexcept;
 int32_t blend_vertex_arrays_avx512(const BlendVertex *a, double wa, const BlendVertex *b, double wb,
                                    BlendVertex *out, int32_t count) noexcept;
-// From this many records (16 MiB of output) on, the AVX-512 path writes an
-// output array that is 32-byte aligned with streaming stores, past the caches.
-constexpr int32_t kBlendStreamRecords = 1 << 19;
 int32_t fill_blend_pattern(BlendVertex *records, int32_t count) noexcept;
 
 } // namespace tw

@@ -8,8 +8,6 @@
 // the CPU has them.
 #include <immintrin.h>
 
-#include <cstdint>
-
 #include "mesh/vertex_blend.h"
 
 namespace tw {
@@ -26,19 +24,6 @@ inline __m256 blend_fields(__m256 a, __m512d wa, __m256 b, __m512d wb) noexcept
     return _mm512_maskz_cvtpd_ps(kFields, _mm512_maskz_add_pd(kFields, pa, pb));
 }
 
-// Records a and a + 1 blended with b and b + 1. Both pairs are read whole
-// before out is written: out may be a or b.
-inline __m512 blend_pair(const BlendVertex *a, __m512d wa8, const BlendVertex *b, __m512d wb8) noexcept
-{
-    const __m512 va = _mm512_loadu_ps(a->field);
-    const __m512 vb = _mm512_loadu_ps(b->field);
-    const __m256 r0 = blend_fields(_mm512_castps512_ps256(va), wa8, _mm512_castps512_ps256(vb), wb8);
-    const __m256 r1 = blend_fields(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(va), 1)), wa8,
-                                   _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(vb), 1)), wb8);
-    const __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(r0), r1, 1);
-    return _mm512_mask_blend_ps(0xC0C0, r, va); // carried words from a
-}
-
 } // namespace
 
 int32_t blend_vertex_arrays_avx512(const BlendVertex *a, double wa, const BlendVertex *b,
@@ -48,22 +33,17 @@ int32_t blend_vertex_arrays_avx512(const BlendVertex *a, double wa, const BlendV
         return 0;
     const __m512d wa8 = _mm512_set1_pd(wa), wb8 = _mm512_set1_pd(wb);
     int32_t i = 0;
-    // Arrays far larger than the caches are written past them (streaming
-    // stores, 64-byte aligned), so that writing out does not first read it.
-    const bool stream = count >= kBlendStreamRecords && (reinterpret_cast<uintptr_t>(out) & 31) == 0;
-    if (stream && (reinterpret_cast<uintptr_t>(out) & 63) != 0) {
-        blend_vertex_arrays_avx2(a, wa, b, wb, out, 1);
-        i = 1;
-    }
     for (; count - i >= 2; i += 2) {
-        const __m512 r = blend_pair(a + i, wa8, b + i, wb8);
-        if (stream)
-            _mm512_stream_ps(out[i].field, r);
-        else
-            _mm512_storeu_ps(out[i].field, r);
+        // Both pairs of records are read whole before out is written: out
+        // may be a or b.
+        const __m512 va = _mm512_loadu_ps(a[i].field);
+        const __m512 vb = _mm512_loadu_ps(b[i].field);
+        const __m256 r0 = blend_fields(_mm512_castps512_ps256(va), wa8, _mm512_castps512_ps256(vb), wb8);
+        const __m256 r1 = blend_fields(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(va), 1)), wa8,
+                                       _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(vb), 1)), wb8);
+        const __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(r0), r1, 1);
+        _mm512_storeu_ps(out[i].field, _mm512_mask_blend_ps(0xC0C0, r, va)); // carried words from a
     }
-    if (stream)
-        _mm_sfence();
     if (i < count)
         blend_vertex_arrays_avx2(a + i, wa, b + i, wb, out + i, 1);
     return count;

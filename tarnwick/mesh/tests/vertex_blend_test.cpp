@@ -254,43 +254,6 @@ TEST(VertexBlend, CarriedWordsRaiseNoFloatingPointFlag)
     }
 }
 
-// Arrays long enough for the AVX-512 path's streaming stores give the scalar
-// bits on every path, with out 64-byte aligned, 32-byte aligned (one record
-// before the aligned ones) and less, and with out the same array as a.
-TEST(VertexBlend, LongArraysOnEveryPath)
-{
-    constexpr int32_t n = tw::kBlendStreamRecords + 3;
-    const size_t records = static_cast<size_t>(n);
-    std::vector<BlendVertex> a(records), b(records);
-    for (size_t i = 0; i < records; ++i) {
-        for (int k = 0; k < 6; ++k) {
-            a[i].field[k] = static_cast<float>(i % 1009) * 0.37f - static_cast<float>(k);
-            b[i].field[k] = static_cast<float>(i % 31) * -1.5f + 0.1f * static_cast<float>(k);
-        }
-        a[i].carried[0] = static_cast<uint32_t>(i);
-        a[i].carried[1] = 0xFFC00001u;
-    }
-    std::vector<BlendVertex> want(records);
-    tw::blend_vertex_arrays(a.data(), 0.3, b.data(), 1.7, want.data(), n);
-    // Room for n + 1 records at any offset below 64 bytes from a 64-byte boundary.
-    std::vector<unsigned char> bytes((records + 4) * sizeof(BlendVertex));
-    const uintptr_t base = reinterpret_cast<uintptr_t>(bytes.data());
-    unsigned char *aligned = bytes.data() + ((64 - base % 64) % 64);
-    const tw_test::RestoreLoadLevel restore;
-    for (const tw::CpuLevel level : tw_test::supported_levels()) {
-        ASSERT_EQ(tw::select_kernels(level), level);
-        for (const size_t offset : {size_t{0}, size_t{32}, size_t{4}}) {
-            auto *out = reinterpret_cast<BlendVertex *>(aligned + offset);
-            ASSERT_EQ(VBvertmixA(a.data(), 0.3, b.data(), 1.7, out, n), n);
-            EXPECT_EQ(std::memcmp(out, want.data(), records * sizeof(BlendVertex)), 0)
-                << "level " << level << ", out at 64-byte boundary + " << offset;
-        }
-        std::vector<BlendVertex> in_a = a;
-        VBvertmixA(in_a.data(), 0.3, b.data(), 1.7, in_a.data(), n);
-        EXPECT_EQ(std::memcmp(in_a.data(), want.data(), records * sizeof(BlendVertex)), 0) << "out is a, level " << level;
-    }
-}
-
 TEST(VertexBlend, NonPositiveCountsTouchNothing)
 {
     for (const int32_t count : {0, -5, INT32_MIN}) {
