@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
+#include "kernel_table.h"
 #include "naive_calc.h"
 #include "particles/simd_paths.h"
 #include "live_pool.h"

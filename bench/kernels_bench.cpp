@@ -12,8 +12,8 @@
 #include <iterator>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
 #include "kernel_inputs.h"
+#include "kernel_table.h"
 #include "naive_kernels.h"
 #include "tarnwick.h"
 

@@ -7,10 +7,6 @@
 #include <cpuid.h>
 #endif
 
-#include "frame/random_source.h"
-#include "mesh/vertex_blend.h"
-#include "particles/particle_system.h"
-#include "particles/simd_paths.h"
 
 namespace tw {
 namespace {
@@ -56,40 +52,11 @@ CpuLevel detect() noexcept
 }
 #endif
 
-const CpuLevel supported = detect();
-
-CpuLevel capped(CpuLevel level) noexcept
-{
-    return level < supported ? level : supported;
-}
-
-CpuLevel read_load_level() noexcept
-{
-    const int32_t cap = cpu_level_from_name(std::getenv("TARNWICK_CPU"));
-    return cap < 0 ? supported : capped(static_cast<CpuLevel>(cap));
-}
-
-// The kernels of each level, in CpuLevel order. AVX-512 runs the colour
-// ramp, vertex blending and the random source on their AVX2 paths.
-constexpr KernelTable paths[] = {
-    {advance_particles, color_particles, blend_vertex_arrays, random_draws_in_block, CpuLevel::scalar},
-#if defined(__i386__) || defined(__x86_64__)
-    {advance_particles_sse2, color_particles_sse2, blend_vertex_arrays_sse2, random_draws_in_block,
-     CpuLevel::sse2},
-    {advance_particles_avx2, color_particles_avx2, blend_vertex_arrays_avx2, random_draws_in_block_avx2,
-     CpuLevel::avx2},
-    {advance_particles_avx512, color_particles_avx2, blend_vertex_arrays_avx2,
-     random_draws_in_block_avx2, CpuLevel::avx512},
-#endif
-};
-
 } // namespace
-
-constinit KernelTable kernels = paths[0];
 
 CpuLevel cpu_supported_level() noexcept
 {
-    return supported;
+    return detect();
 }
 
 int32_t cpu_level_from_name(const char *name) noexcept
@@ -103,23 +70,11 @@ int32_t cpu_level_from_name(const char *name) noexcept
     return -1;
 }
 
-CpuLevel select_kernels(CpuLevel level) noexcept
-{
-    kernels = paths[static_cast<int32_t>(capped(level))];
-    return kernels.level;
-}
-
-namespace {
-// Read once, and the table set for it, at load before any export can be
-// called. At namespace scope rather than as a function-local static: the
-// guard of a local static brings in the C++ runtime's mutex for it, which
-// every load of the DLL creates and no unload frees.
-const CpuLevel level_at_load = select_kernels(read_load_level());
-} // namespace
-
 CpuLevel cpu_load_level() noexcept
 {
-    return level_at_load;
+    const CpuLevel supported = detect();
+    const int32_t cap = cpu_level_from_name(std::getenv("TARNWICK_CPU"));
+    return cap < 0 || cap > static_cast<int32_t>(supported) ? supported : static_cast<CpuLevel>(cap);
 }
 
 } // namespace tw

@@ -13,7 +13,6 @@
 // xor-shifts; constants 0x7FEB352D and 0x846CA68B).
 #include "frame/random_source.h"
 
-#include "frame/cpu_dispatch.h"
 #include "frame/random_mix.h"
 
 namespace tw {
@@ -56,7 +55,7 @@ uint64_t random_position() noexcept
 
 // Within one block, draw first + i is mix(w + i * kStep) >> 17 for the one
 // start value w = lo * kStep + key: the draws are independent lanes.
-void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept
+void random_draws_at(uint64_t first, int32_t *out, int32_t n, DrawsInBlockFn batch) noexcept
 {
     if (n <= 0)
         return;
@@ -65,7 +64,7 @@ void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept
     uint32_t k = n_hi == hi ? key : key_of(n_hi);
     const uint32_t count = static_cast<uint32_t>(n);
     if (count - 1 <= UINT32_MAX - n_lo) { // all in one block: independent lanes
-        kernels.random_draws_in_block(n_lo * kStep + k, out, count);
+        batch(n_lo * kStep + k, out, count);
         return;
     }
     for (uint32_t i = 0; i < count; ++i) {
@@ -73,6 +72,11 @@ void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept
         if (++n_lo == 0) // into the next block of 2^32 draws
             k = key_of(++n_hi);
     }
+}
+
+void random_draws_at(uint64_t first, int32_t *out, int32_t n) noexcept
+{
+    random_draws_at(first, out, n, random_draws_in_block);
 }
 
 void random_draws_in_block(uint32_t w, int32_t *out, uint32_t count) noexcept

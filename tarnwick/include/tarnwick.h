@@ -56,9 +56,8 @@
    CPU paths and TARNWICK_CPU: VBPSysCalc, VBPSysSpawn, VBPSysColor and
    VBvertmixA have paths for several instruction sets, chosen once when the
    library is loaded from what the CPU and the operating system support. Every
-   path gives the same bits; only the speed differs (on AVX-512 CPUs the
-   colour, blending and spawning paths are the AVX2 ones). The environment variable TARNWICK_CPU, read once at
-   load, caps the choice:
+   path gives the same bits; only the speed differs. The environment
+   variable TARNWICK_CPU, read once at load, caps the choice:
        scalar   no vector instructions beyond the build's baseline
        sse2     2 doubles per instruction
        avx2     4 doubles per instruction

@@ -1,6 +1,6 @@
 // Exports of the particle system (ordinals 20 to 24).
 #include "frame/export.h"
-#include "frame/cpu_dispatch.h"
+#include "kernel_table.h"
 #include "particles/particle_system.h"
 
 TW_EXPORT int32_t TW_CALL VBPSysSpawn(Particle *pool, int32_t count, int32_t maxNew,
@@ -10,9 +10,9 @@ TW_EXPORT int32_t TW_CALL VBPSysSpawn(Particle *pool, int32_t count, int32_t max
                                       const Vec3 *positionSpread, const Vec3 *velocitySpread,
                                       const Vec3 *angularSpread) noexcept
 {
-    return tw::spawn_particles(pool, count, maxNew, lifeBase, lifeSpread, basePosition,
-                               baseVelocity, baseAngularVelocity, positionSpread,
-                               velocitySpread, angularSpread);
+    return tw::kernels.spawn_particles(pool, count, maxNew, lifeBase, lifeSpread, basePosition,
+                                       baseVelocity, baseAngularVelocity, positionSpread,
+                                       velocitySpread, angularSpread);
 }
 
 TW_EXPORT int32_t TW_CALL VBPSysCalc(Particle *pool, int32_t count, const Vec3 *acceleration,

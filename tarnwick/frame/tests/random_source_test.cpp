@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "frame/cpu_dispatch.h"
 #include "frame/random_source.h"
-#include "frame/tests/kernel_levels.h"
 
 namespace {
 
@@ -77,32 +77,45 @@ TEST(RandomSource, KnownAnswers)
     EXPECT_EQ(tw::random_draw(), 18173);
 }
 
-// Long batches run on vector lanes where the CPU has them; at every kernel
-// level they give the draws of one-by-one calls, also across a block end.
+// The batch loop on each CPU path this machine has gives the draws of
+// one-by-one calls, for long batches and short ones, also across a block end.
 TEST(RandomSource, LongBatchesOnEveryPath)
 {
+    struct Path {
+        tw::CpuLevel level;
+        tw::DrawsInBlockFn batch;
+    };
+    const Path paths[] = {{tw::CpuLevel::scalar, tw::random_draws_in_block},
+#if defined(__i386__) || defined(__x86_64__)
+                          {tw::CpuLevel::avx2, tw::random_draws_in_block_avx2},
+#endif
+    };
     constexpr int kDraws = 1000;
-    const tw_test::RestoreLoadLevel restore;
     for (const uint64_t first : {uint64_t{0}, uint64_t{12345}, (uint64_t{1} << 32) - 517}) {
         tw::random_seed(99);
         tw::random_skip_to(first);
         std::vector<int32_t> want(kDraws);
         for (int32_t &d : want)
             d = tw::random_draw();
-        for (const tw::CpuLevel level : tw_test::supported_levels()) {
-            tw::select_kernels(level);
-            tw::random_seed(99);
-            tw::random_skip_to(first);
-            std::vector<int32_t> got(kDraws);
-            tw::random_draws(got.data(), 3);
-            tw::random_draws(got.data() + 3, kDraws - 3);
-            EXPECT_EQ(got, want) << "from draw " << first << ", level " << level;
-            EXPECT_EQ(tw::random_position(), first + kDraws);
-            std::vector<int32_t> peek(kDraws);
-            tw::random_draws_at(first, peek.data(), kDraws);
-            EXPECT_EQ(peek, want) << "peek from draw " << first << ", level " << level;
-            EXPECT_EQ(tw::random_position(), first + kDraws); // peeking takes nothing
+        for (const Path &path : paths) {
+            if (tw::cpu_supported_level() < path.level)
+                continue;
+            for (const int32_t n : {1, 3, 15, 16, 17, 31, 33, kDraws}) {
+                std::vector<int32_t> peek(kDraws + 1, -1);
+                tw::random_draws_at(first, peek.data(), n, path.batch);
+                EXPECT_TRUE(std::equal(peek.begin(), peek.begin() + n, want.begin()))
+                    << n << " from draw " << first << ", level " << static_cast<int>(path.level);
+                EXPECT_EQ(peek[static_cast<size_t>(n)], -1) << "past " << n; // nothing written beyond
+                EXPECT_EQ(tw::random_position(), first + kDraws); // peeking takes nothing
+            }
         }
+        tw::random_seed(99);
+        tw::random_skip_to(first);
+        std::vector<int32_t> got(kDraws);
+        tw::random_draws(got.data(), 3);
+        tw::random_draws(got.data() + 3, kDraws - 3);
+        EXPECT_EQ(got, want) << "from draw " << first;
+        EXPECT_EQ(tw::random_position(), first + kDraws);
     }
 }
 

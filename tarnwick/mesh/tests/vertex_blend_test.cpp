@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <bit>
+#include <cfenv>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
 
-#include "frame/tests/kernel_levels.h"
 #include "mesh/vertex_blend.h"
+#include "tests/kernel_levels.h"
 
 #include "tarnwick.h"
 
@@ -224,6 +225,31 @@ TEST(VertexBlend, EveryCpuPathGivesTheScalarBits)
                     }
                 }
             }
+        }
+    }
+}
+
+// The carried words are never treated as numbers, on any path: signalling
+// NaNs there raise no invalid-operation flag, and neither does an infinite
+// weight, which a lane computed for them (holding 0) would turn into one.
+TEST(VertexBlend, CarriedWordsRaiseNoFloatingPointFlag)
+{
+    std::vector<BlendVertex> a(9), b(9), out(9);
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (int k = 0; k < 6; ++k) {
+            a[i].field[k] = 1.5f + static_cast<float>(k);
+            b[i].field[k] = 0.25f * static_cast<float>(k + 1);
+        }
+        a[i].carried[0] = b[i].carried[0] = 0x7F800001u; // signalling NaNs
+        a[i].carried[1] = b[i].carried[1] = 0xFFA00000u;
+    }
+    const tw_test::RestoreLoadLevel restore;
+    for (const tw::CpuLevel level : tw_test::supported_levels()) {
+        ASSERT_EQ(tw::select_kernels(level), level);
+        for (const double weight_a : {0.5, std::numeric_limits<double>::infinity()}) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            VBvertmixA(a.data(), weight_a, b.data(), 2.0, out.data(), static_cast<int32_t>(a.size()));
+            EXPECT_FALSE(std::fetestexcept(FE_INVALID)) << "level " << level << ", wA " << weight_a;
         }
     }
 }

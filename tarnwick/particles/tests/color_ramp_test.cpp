@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "frame/tests/kernel_levels.h"
 #include "particles/particle_system.h"
+#include "tests/kernel_levels.h"
 
 #include "particle_fixtures.h"
 
@@ -185,8 +185,9 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         {"flat last segment", {{{0.1f, 1, 0, 0}, 0.3f}, {{0.2f, 1, 0, 7}, 0.6f}, {{0.9f, 1, 0, 0}, 0.6f}}, 2},
     };
     // Long ramps with some empty and some reversed segments, at the sizes
-    // where the vector paths change strategy (segment table, early exit).
-    for (const int32_t segments : {16, 17, 18, 40}) {
+    // where the vector paths change strategy (one or two table permutes,
+    // segment table, early exit).
+    for (const int32_t segments : {8, 9, 16, 17, 18, 40}) {
         Ramp many{"long ramp", {}, segments};
         float time = -0.2f;
         for (int k = 0; k <= segments; ++k) {
@@ -210,7 +211,7 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         std::shuffle(ages.begin(), ages.end(), gen);
         const std::vector<Particle> pool = pool_of_ages(ages);
 
-        for (const int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 1003}) {
+        for (const int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 23, 1003}) {
             std::vector<float> want(4 * static_cast<size_t>(n) + 4, -99.0f);
             tw::color_particles(ramp.keys.data(), ramp.key_count, want.data(), n, pool.data());
             for (const tw::CpuLevel level : tw_test::supported_levels()) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "particle_fixtures.h"
-#include "frame/tests/kernel_levels.h"
 #include "particles/particle_system.h"
+#include "tests/kernel_levels.h"
 #include "width_levels.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frame/random_source.h"
-#include "frame/tests/kernel_levels.h"
 #include "particle_fixtures.h"
+#include "tests/kernel_levels.h"
 
 namespace {
 
@@ -282,14 +282,16 @@ TEST(Spawn, LongPoolsOnEveryPathAndPlacement)
 
 // Particles whose ten draws end exactly at the end of a block of 2^32 draws,
 // or straddle it by one, at every kernel level: the values of the
-// one-by-one sequence.
+// one-by-one sequence. Also the first four particles' forty draws (started
+// together on AVX-512) ending exactly there, or straddling it by one.
 TEST(Spawn, AcrossTheEndOfADrawBlock)
 {
     constexpr int32_t kCount = 5;
     const Args a;
     const tw_test::RestoreLoadLevel restore;
-    // Particle 2 starts 10 draws before the end, or 9.
-    for (const uint64_t start : {(uint64_t{1} << 32) - 30, (uint64_t{1} << 32) - 29}) {
+    // Particle 3 starts 10 draws before the end, or 9; particle 2 likewise.
+    for (const uint64_t start : {(uint64_t{1} << 32) - 40, (uint64_t{1} << 32) - 39, (uint64_t{1} << 32) - 30,
+                                 (uint64_t{1} << 32) - 29}) {
         tw::random_seed(kSeed);
         tw::random_skip_to(start);
         std::vector<int32_t> r(10 * kCount);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
 #include "fuzz_support.h"
+#include "kernel_table.h"
 #include "tarnwick.h"
 
 using tw_fuzz::Input;

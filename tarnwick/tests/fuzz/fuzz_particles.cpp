@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
 #include "frame/random_source.h"
 #include "fuzz_support.h"
+#include "kernel_table.h"
 #include "motion_reference.h"
 #include "tarnwick.h"
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "frame/cpu_dispatch.h"
+#include "kernel_table.h"
 
 namespace tw_test {
 

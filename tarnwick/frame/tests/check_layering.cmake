@@ -1,0 +1,22 @@
+# frame/ is the floor of the library: none of its sources may include a
+# family's header (data/, particles/, mesh/) or the kernel table above them.
+#   cmake -DFRAME_DIR=<tarnwick/frame> -P check_layering.cmake
+file(GLOB sources ${FRAME_DIR}/*.h ${FRAME_DIR}/*.cpp)
+if(NOT sources)
+  message(FATAL_ERROR "no sources found in ${FRAME_DIR}")
+endif()
+set(bad "")
+foreach(source IN LISTS sources)
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "[\"<](\\.\\./)*(data|particles|mesh)/" OR line MATCHES "kernel_table\\.h")
+      get_filename_component(name ${source} NAME)
+      string(APPEND bad "\n  ${name}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "frame/ includes from above it:${bad}")
+endif()
+list(LENGTH sources n)
+message(STATUS "${n} frame sources include nothing from above")
