@@ -1,10 +1,26 @@
 // VBcompress / VBdecompress: one zlib stream per call over the caller's
-// buffers, with one init, one Z_FINISH work call and one release.
+// buffers, with one init, one Z_FINISH work call and one release. VBdecompress
+// first tries libdeflate's one-shot zlib decompressor on the same buffers,
+// and takes its result only when it succeeds.
+//
+// Why a success of libdeflate is zlib's answer: tarnwick's copy of libdeflate
+// (cmake/libdeflate-zlib-rules.patch) refuses every stream that zlib's inflate
+// refuses, and where both accept a stream they decode the same bytes. The
+// rest matches zlib's one-shot rules: libdeflate checks the header as zlib
+// does (method 8, a window of at most 32 KiB, the header check) and leaves a
+// preset dictionary to zlib; it takes matches as far back as the output
+// written in this call, as inflate does in one call whatever window the
+// header names; it checks the Adler-32; it succeeds when the output exactly
+// fits; and it ignores bytes after the stream, as inflate does after
+// Z_STREAM_END. Any other result of libdeflate (bad data, no room, short
+// input) sends the call to zlib, which decides the code.
 #define ZLIB_CONST // next_in is const: the source is only read
 #include "data/compression.h"
 
+#include <cstddef>
 #include <type_traits>
 
+#include <tw_libdeflate.h>
 #include <zlib.h>
 
 namespace tw {
@@ -17,7 +33,7 @@ namespace {
 // zlib refuses a null output address even when there is no room to write
 // (Z_STREAM_ERROR), while an empty stream fits in 0 bytes and anything else
 // is simply too big (Z_BUF_ERROR). With a capacity of 0 any address serves,
-// and zlib writes nothing there.
+// and neither zlib nor libdeflate writes anything there.
 Bytef no_room;
 
 constexpr ZlibAllocator zlib_heap = {Z_NULL, Z_NULL, Z_NULL};
@@ -56,8 +72,14 @@ int32_t compress_buffer(void *destination, int32_t *destination_length,
 int32_t decompress_buffer(void *destination, int32_t *destination_length,
                           const void *source, int32_t source_length) noexcept
 {
-    return decompress_buffer_with(destination, destination_length, source, source_length,
-                                  zlib_heap);
+    // About 10 KiB of decode tables, from the C heap; without them zlib
+    // alone does the work.
+    libdeflate_decompressor *fast = libdeflate_alloc_decompressor();
+    const int32_t rc = decompress_buffer_with(destination, destination_length, source,
+                                              source_length, fast, zlib_heap);
+    if (fast != nullptr)
+        libdeflate_free_decompressor(fast);
+    return rc;
 }
 
 int32_t compress_buffer_with(void *destination, int32_t *destination_length,
@@ -86,11 +108,24 @@ int32_t compress_buffer_with(void *destination, int32_t *destination_length,
 
 int32_t decompress_buffer_with(void *destination, int32_t *destination_length,
                                const void *source, int32_t source_length,
+                               libdeflate_decompressor *fast,
                                const ZlibAllocator &allocator) noexcept
 {
     const int32_t capacity = *destination_length;
     if (capacity < 0 || source_length < 0)
         return Z_STREAM_ERROR;
+
+    if (fast != nullptr) {
+        size_t produced = 0;
+        const libdeflate_result r = libdeflate_zlib_decompress_ex(
+            fast, source, static_cast<size_t>(source_length),
+            capacity == 0 ? &no_room : destination, static_cast<size_t>(capacity), nullptr,
+            &produced);
+        if (r == LIBDEFLATE_SUCCESS) {
+            *destination_length = static_cast<int32_t>(produced); // <= capacity
+            return Z_OK;
+        }
+    }
 
     z_stream s = make_stream(destination, capacity, source, source_length, allocator);
     const int init = inflateInit(&s);
