@@ -75,6 +75,7 @@ endif()
 list(TRANSFORM libdeflate_sources PREPEND ${libdeflate_dir}/)
 
 add_library(tw_libdeflate STATIC ${libdeflate_sources})
+target_include_directories(tw_libdeflate BEFORE PRIVATE ${libdeflate_dir})
 target_include_directories(tw_libdeflate SYSTEM INTERFACE ${libdeflate_dir}/include)
 # Third-party code, built as its authors build it: without this project's
 # warnings, with its names renamed and nothing exported from our libraries.
