@@ -38,6 +38,14 @@ Bytef no_room;
 
 constexpr ZlibAllocator zlib_heap = {Z_NULL, Z_NULL, Z_NULL};
 
+// The shortest source that the fast pass takes. Below it zlib is as fast or
+// faster: libdeflate builds the decode tables of the fixed codes anew in
+// every call (1.3 us), which zlib keeps ready, and zlib's deflate writes
+// fixed codes for short inputs. Measured: text-like streams of 800 bytes
+// expand at the same speed in both, of 1500 bytes 1.25x faster in
+// libdeflate; streams of stored blocks cost both about 100 ns.
+constexpr int32_t fast_pass_from = 1024;
+
 // The stream record of one call: the source as input, the destination as
 // output, the given allocator for zlib's work areas.
 z_stream make_stream(void *destination, int32_t capacity, const void *source,
@@ -72,9 +80,10 @@ int32_t compress_buffer(void *destination, int32_t *destination_length,
 int32_t decompress_buffer(void *destination, int32_t *destination_length,
                           const void *source, int32_t source_length) noexcept
 {
-    // About 10 KiB of decode tables, from the C heap; without them zlib
-    // alone does the work.
-    libdeflate_decompressor *fast = libdeflate_alloc_decompressor();
+    // libdeflate's decode tables (11.5 KiB) come from the C heap; without
+    // them zlib alone does the work.
+    libdeflate_decompressor *fast =
+        source_length >= fast_pass_from ? libdeflate_alloc_decompressor() : nullptr;
     const int32_t rc = decompress_buffer_with(destination, destination_length, source,
                                               source_length, fast, zlib_heap);
     if (fast != nullptr)

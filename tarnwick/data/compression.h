@@ -2,7 +2,8 @@
 // Compression is zlib's. Decompression runs libdeflate's decompressor first
 // (tarnwick's copy, made to accept no stream that zlib refuses) straight into
 // the destination, and zlib's inflate, as the only judge, wherever it
-// refuses: every result, length and output byte is then zlib's.
+// refuses, and on short sources: every result, length and output byte is
+// then zlib's.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,9 @@ int32_t compress_buffer_with(void *destination, int32_t *destination_length,
 
 // decompress_buffer with the fast pass and zlib's work areas given: `fast`
 // is libdeflate's decompressor for the first pass (decompress_buffer
-// allocates one per call), or null when there is none, as when its
-// allocation failed; zlib then does all the work, as it does for every
-// stream that libdeflate refuses.
+// allocates one per call for sources of 1 KiB or more), or null when there
+// is none, as for short sources or when its allocation failed; zlib then
+// does all the work, as it does for every stream that libdeflate refuses.
 int32_t decompress_buffer_with(void *destination, int32_t *destination_length,
                                const void *source, int32_t source_length,
                                libdeflate_decompressor *fast,

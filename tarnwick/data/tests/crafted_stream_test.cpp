@@ -5,17 +5,21 @@
 // and past the limits, the window named in the header, the check value,
 // bytes after the end, output that just fits or not. Every row is compared
 // with a plain zlib inflate of the same stream (code, length and bytes), and
-// with the code the row expects.
+// with the code the row expects, both through VBdecompress and through its
+// fast pass, which VBdecompress takes for sources of 1 KiB or more.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/compression.h"
 #include "sample_data.h"
 #include "tarnwick.h"
+#include "tw_libdeflate.h"
 
 namespace {
 
@@ -327,6 +331,12 @@ Bytes with_dictionary(const Bytes &data)
     return out;
 }
 
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+constexpr tw::ZlibAllocator zlib_heap = {Z_NULL, Z_NULL, Z_NULL};
+
 struct Answer {
     int32_t rc;
     int32_t length;
@@ -407,21 +417,32 @@ TEST(CraftedStreams, SameAnswersAsZlib)
         {"a preset dictionary", with_dictionary(text), n, Z_NEED_DICT},
         {"a preset dictionary cut in its id", head(with_dictionary(text), 4), n, Z_BUF_ERROR},
     };
+    // The export, which takes short sources to zlib at once, and the fast
+    // pass on every row, as the export runs it on longer sources.
+    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> fast(libdeflate_alloc_decompressor());
+    ASSERT_NE(fast, nullptr);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         const Answer zlib = zlib_answer(c.stream, c.capacity);
         EXPECT_EQ(zlib.rc, c.expected) << "zlib's own answer";
 
-        Bytes out(static_cast<size_t>(c.capacity) + 1, 0xa5);
-        int32_t length = c.capacity;
-        const int32_t rc = VBdecompress(c.null_destination ? nullptr : out.data(), &length,
-                                        c.stream.data(), static_cast<int32_t>(c.stream.size()));
-        EXPECT_EQ(rc, zlib.rc);
-        EXPECT_EQ(length, zlib.length);
-        EXPECT_EQ(out[static_cast<size_t>(c.capacity)], 0xa5) << "written past the capacity";
-        if (rc == Z_OK && zlib.rc == Z_OK) {
-            out.resize(static_cast<size_t>(length));
-            EXPECT_EQ(out, zlib.out);
+        for (bool export_call : {true, false}) {
+            SCOPED_TRACE(export_call ? "VBdecompress" : "the fast pass, then zlib");
+            Bytes out(static_cast<size_t>(c.capacity) + 1, 0xa5);
+            void *destination = c.null_destination ? nullptr : out.data();
+            int32_t length = c.capacity;
+            const int32_t source_length = static_cast<int32_t>(c.stream.size());
+            const int32_t rc =
+                export_call ? VBdecompress(destination, &length, c.stream.data(), source_length)
+                            : tw::decompress_buffer_with(destination, &length, c.stream.data(),
+                                                         source_length, fast.get(), zlib_heap);
+            EXPECT_EQ(rc, zlib.rc);
+            EXPECT_EQ(length, zlib.length);
+            EXPECT_EQ(out[static_cast<size_t>(c.capacity)], 0xa5) << "written past the capacity";
+            if (rc == Z_OK && zlib.rc == Z_OK) {
+                out.resize(static_cast<size_t>(length));
+                EXPECT_EQ(out, zlib.out);
+            }
         }
     }
 }

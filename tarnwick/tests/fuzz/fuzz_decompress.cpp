@@ -2,7 +2,9 @@
 // the header's results and side by side with a plain zlib inflate of the
 // same stream, whose answer VBdecompress must give: the same code, the same
 // length and the same bytes, whichever of its passes (libdeflate's or
-// zlib's) answered.
+// zlib's) answered. As VBdecompress leaves short sources to zlib alone, its
+// fast pass also runs on every input by itself (decompress_buffer_with with
+// a decompressor), and must give the same answer.
 //
 // Input: one byte picks how the capacity and source length are given, two
 // bytes a capacity, then the source bytes.
@@ -12,8 +14,10 @@
 #include <limits>
 #include <vector>
 
+#include "data/compression.h"
 #include "fuzz_support.h"
 #include "tarnwick.h"
+#include "tw_libdeflate.h"
 
 using tw_fuzz::GuardedBytes;
 using tw_fuzz::Input;
@@ -125,5 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TW_CHECK(ref.bytes.size() == static_cast<size_t>(length));
         TW_CHECK(length == 0 || tw_fuzz::same_bytes(destination.data(), ref.bytes.data(), ref.bytes.size()));
     }
+
+    // The fast pass on this source whatever its length, then zlib.
+    static libdeflate_decompressor *const fast = libdeflate_alloc_decompressor();
+    static const tw::ZlibAllocator heap = {nullptr, nullptr, nullptr};
+    GuardedBytes second(room);
+    int32_t second_length = capacity;
+    const int32_t second_rc = tw::decompress_buffer_with(null_destination ? nullptr : second.data(),
+                                                         &second_length, source.data(), source_length,
+                                                         fast, heap);
+    TW_CHECK(second_rc == ref.rc);
+    TW_CHECK(second_length == length);
+    if (second_rc == 0)
+        TW_CHECK(second_length == 0 || tw_fuzz::same_bytes(second.data(), ref.bytes.data(), ref.bytes.size()));
     return 0;
 }
