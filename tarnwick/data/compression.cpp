@@ -80,7 +80,7 @@ int32_t compress_buffer(void *destination, int32_t *destination_length,
 int32_t decompress_buffer(void *destination, int32_t *destination_length,
                           const void *source, int32_t source_length) noexcept
 {
-    // libdeflate's decode tables (11.5 KiB) come from the C heap; without
+    // libdeflate's decode tables (about 11 KiB) come from the C heap; without
     // them zlib alone does the work.
     libdeflate_decompressor *fast =
         source_length >= fast_pass_from ? libdeflate_alloc_decompressor() : nullptr;
