@@ -67,20 +67,24 @@ file(CONFIGURE OUTPUT ${libdeflate_dir}/include/tw_libdeflate.h CONTENT
 #include \"../libdeflate.h\"
 ")
 
+# tw_add_libdeflate(<name> <files of the copy...>): a static library of
+# files of the copy, built as its authors build it (without this project's
+# warnings), with the names of the copy and nothing exported from our
+# libraries.
+function(tw_add_libdeflate name)
+  list(TRANSFORM ARGN PREPEND ${libdeflate_dir}/ OUTPUT_VARIABLE sources)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} BEFORE PRIVATE ${libdeflate_dir})
+  target_include_directories(${name} SYSTEM INTERFACE ${libdeflate_dir}/include)
+  target_compile_options(${name} PRIVATE -w -include ${libdeflate_dir}/include/tw_libdeflate_names.h)
+  set_target_properties(${name} PROPERTIES
+    C_VISIBILITY_PRESET hidden
+    POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
 set(libdeflate_sources
   lib/deflate_decompress.c lib/zlib_decompress.c lib/adler32.c lib/utils.c)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86|x86)$")
   list(APPEND libdeflate_sources lib/x86/cpu_features.c)
 endif()
-list(TRANSFORM libdeflate_sources PREPEND ${libdeflate_dir}/)
-
-add_library(tw_libdeflate STATIC ${libdeflate_sources})
-target_include_directories(tw_libdeflate BEFORE PRIVATE ${libdeflate_dir})
-target_include_directories(tw_libdeflate SYSTEM INTERFACE ${libdeflate_dir}/include)
-# Third-party code, built as its authors build it: without this project's
-# warnings, with its names renamed and nothing exported from our libraries.
-target_compile_options(tw_libdeflate PRIVATE -w
-  -include ${libdeflate_dir}/include/tw_libdeflate_names.h)
-set_target_properties(tw_libdeflate PROPERTIES
-  C_VISIBILITY_PRESET hidden
-  POSITION_INDEPENDENT_CODE ON)
+tw_add_libdeflate(tw_libdeflate ${libdeflate_sources})
