@@ -124,7 +124,10 @@ int32_t decompress_buffer_with(void *destination, int32_t *destination_length,
     if (capacity < 0 || source_length < 0)
         return Z_STREAM_ERROR;
 
-    if (fast != nullptr) {
+    // A zlib that refuses this build's headers (a major version of its own)
+    // answers Z_VERSION_ERROR for every stream, as inflateInit checks it; the
+    // fast pass then stays out of its way.
+    if (fast != nullptr && zlibVersion()[0] == ZLIB_VERSION[0]) {
         size_t produced = 0;
         const libdeflate_result r = libdeflate_zlib_decompress_ex(
             fast, source, static_cast<size_t>(source_length),
