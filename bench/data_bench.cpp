@@ -1,15 +1,18 @@
-// Compression wrappers against zlib's own one-shot calls on the same data,
-// and the string hashes in time per byte.
+// Compression wrappers against zlib's own one-shot calls on the same data
+// (and decompression against libdeflate's too), and the string hashes in
+// time per byte.
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/tests/sample_data.h"
+#include "tw_libdeflate.h"
 #include "tarnwick.h"
 
 namespace {
@@ -71,16 +74,41 @@ Bytes packed(const Bytes &input)
     return out;
 }
 
-// range(0): expanded size in bytes.
+// A pool of live particles after a few frames, as a host would store it:
+// floats of every exponent and sign, poorly compressible (about 1.1 : 1 at
+// level 6).
+Bytes particle_records(size_t size)
+{
+    const int32_t count = static_cast<int32_t>(size / sizeof(Particle)) + 1;
+    std::vector<Particle> pool(static_cast<size_t>(count));
+    const Vec3 origin = {0, 0, 0}, up = {0, 4, 0}, spread = {1, 1, 1}, gravity = {0, -9.8f, 0};
+    VBPSysSpawn(pool.data(), count, 0, 2.0f, 1.0f, &origin, &up, &origin, &spread, &spread, &spread);
+    for (int frame = 0; frame < 5; ++frame)
+        VBPSysCalc(pool.data(), count, &gravity, &origin, 0.016f);
+    Bytes out(size);
+    std::memcpy(out.data(), pool.data(), size);
+    return out;
+}
+
+// range(0): expanded size in bytes; range(1): 0 text-like, 1 particle records.
+struct Stream {
+    Bytes input, stream;
+    explicit Stream(const benchmark::State &state)
+        : input(state.range(1) == 0 ? tw_test::sample_data(static_cast<size_t>(state.range(0)))
+                                    : particle_records(static_cast<size_t>(state.range(0)))),
+          stream(packed(input))
+    {
+    }
+};
+
 void BM_VBdecompress(benchmark::State &state)
 {
-    const Bytes input = tw_test::sample_data(static_cast<size_t>(state.range(0)));
-    const Bytes stream = packed(input);
-    Bytes out(input.size() + 1);
+    const Stream s(state);
+    Bytes out(s.input.size() + 1);
     for (auto _ : state) {
         int32_t length = static_cast<int32_t>(out.size());
-        const int32_t rc = VBdecompress(out.data(), &length, stream.data(),
-                                        static_cast<int32_t>(stream.size()));
+        const int32_t rc = VBdecompress(out.data(), &length, s.stream.data(),
+                                        static_cast<int32_t>(s.stream.size()));
         if (rc != 0)
             state.SkipWithError("VBdecompress failed");
         benchmark::DoNotOptimize(out.data());
@@ -91,17 +119,35 @@ void BM_VBdecompress(benchmark::State &state)
 
 void BM_uncompress(benchmark::State &state)
 {
-    const Bytes input = tw_test::sample_data(static_cast<size_t>(state.range(0)));
-    const Bytes stream = packed(input);
-    Bytes out(input.size() + 1);
+    const Stream s(state);
+    Bytes out(s.input.size() + 1);
     for (auto _ : state) {
         uLongf length = static_cast<uLongf>(out.size());
-        const int rc = uncompress(out.data(), &length, stream.data(), static_cast<uLong>(stream.size()));
+        const int rc = uncompress(out.data(), &length, s.stream.data(), static_cast<uLong>(s.stream.size()));
         if (rc != Z_OK)
             state.SkipWithError("uncompress failed");
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// libdeflate alone (the library's copy), its decompressor allocated once:
+// the pace VBdecompress can reach; the difference is its per-call allocation.
+void BM_libdeflate_zlib_decompress(benchmark::State &state)
+{
+    const Stream s(state);
+    Bytes out(s.input.size() + 1);
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        size_t length = 0;
+        if (libdeflate_zlib_decompress(d, s.stream.data(), s.stream.size(), out.data(), out.size(),
+                                       &length) != LIBDEFLATE_SUCCESS)
+            state.SkipWithError("libdeflate_zlib_decompress failed");
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    libdeflate_free_decompressor(d);
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -163,8 +209,17 @@ void compression_args(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_VBcompress)->Apply(compression_args);
 BENCHMARK(BM_compress2)->Apply(compression_args);
-BENCHMARK(BM_VBdecompress)->Arg(64)->Arg(4096)->Arg(1 << 20);
-BENCHMARK(BM_uncompress)->Arg(64)->Arg(4096)->Arg(1 << 20);
+void decompression_args(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"bytes", "particles"});
+    for (int64_t kind : {0, 1})
+        for (int64_t size : {64, 4096, 1 << 20})
+            b->Args({size, kind});
+}
+
+BENCHMARK(BM_VBdecompress)->Apply(decompression_args);
+BENCHMARK(BM_uncompress)->Apply(decompression_args);
+BENCHMARK(BM_libdeflate_zlib_decompress)->Apply(decompression_args);
 BENCHMARK(BM_VBhash)->ArgsProduct({{16, 256, 4096}, {256, 65536}});
 BENCHMARK(BM_VBhashW)->ArgsProduct({{16, 256, 4096}, {256, 65536}});
 

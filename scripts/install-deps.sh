@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian 12 packages that building and testing need, skipping
-# those already present. Run as root (or with sudo available).
+# those already present. Run as root (or with sudo available). dpkg-dev and
+# patch unpack and patch Debian's source of libdeflate, which the build
+# fetches itself (scripts/fetch-libdeflate.sh).
 set -eu
 
 packages="cmake ninja-build g++ python3 binutils file
@@ -9,7 +11,8 @@ packages="cmake ninja-build g++ python3 binutils file
   wine wine32:i386 wine64
   clang libclang-rt-14-dev
   qt6-base-dev libgl-dev xvfb xauth
-  libpng-dev pkg-config zip unzip faketime"
+  libpng-dev pkg-config zip unzip faketime
+  dpkg-dev patch"
 
 if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
 

@@ -255,8 +255,11 @@ int32_t TW_CALL VBdecompress(void *destination, int32_t *destinationLength,
                              const void *source, int32_t sourceLength) TW_NOEXCEPT;
 /*
      VBdecompress expands the zlib stream (RFC 1950) of sourceLength bytes at
-   source into destination, in one pass: one inflateInit, one inflate with
-   Z_FINISH, one inflateEnd. Neither gzip nor raw deflate data is accepted.
+   source into destination, in one pass: libdeflate's one-shot decompressor
+   straight into destination, and wherever it refuses the stream (and for
+   sources under 1 KiB) one inflateInit, one inflate with Z_FINISH, one
+   inflateEnd. Every result, length and output byte is zlib's. Neither gzip
+   nor raw deflate data is accepted.
 
      On entry *destinationLength is the capacity of destination in bytes and
    sourceLength the number of bytes at source. On success *destinationLength
@@ -275,8 +278,9 @@ int32_t TW_CALL VBdecompress(void *destination, int32_t *destinationLength,
    allocated; -6 (Z_VERSION_ERROR) as for VBcompress.
 
      VBdecompress never writes the source, never writes past the capacity,
-   and keeps no pointer. zlib's work areas are freed before it returns, on
-   every path.
+   and keeps no pointer. libdeflate's decode tables (about 11 KiB) and zlib's
+   work areas are freed before it returns, on every path; without memory for
+   the former zlib does the work alone.
 */
 
 int32_t TW_CALL VBhash(const char *text, int32_t tableSize) TW_NOEXCEPT;

@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/compression.h"
+#include "tw_libdeflate.h"
 #include "sample_data.h"
 #include "tarnwick.h"
 
@@ -235,9 +237,11 @@ struct CountingHeap {
     tw::ZlibAllocator allocator() { return {allocate, release, this}; }
 };
 
-// Memory running out at each allocation that zlib makes in a call, in turn:
-// the result is -4 (Z_MEM_ERROR), the length stays, and every block that was
-// allocated is freed again; without a failure the call frees all it took.
+// Memory running out at each allocation that zlib makes in a call, in turn,
+// with zlib alone at work (no fast pass, as when libdeflate's decompressor
+// could not be allocated): the result is -4 (Z_MEM_ERROR), the length stays,
+// and every block that was allocated is freed again; without a failure the
+// call frees all it took.
 TEST(Compression, OutOfMemoryInsideZlib)
 {
     const Bytes &input = sample();
@@ -264,7 +268,8 @@ TEST(Compression, OutOfMemoryInsideZlib)
             return c.compress ? tw::compress_buffer_with(out.data(), &length, source.data(),
                                                          size_of(source), 6, heap.allocator())
                               : tw::decompress_buffer_with(out.data(), &length, source.data(),
-                                                           size_of(source), heap.allocator());
+                                                           size_of(source), nullptr,
+                                                           heap.allocator());
         };
         CountingHeap plenty;
         int32_t length = 0;
@@ -277,6 +282,40 @@ TEST(Compression, OutOfMemoryInsideZlib)
             EXPECT_EQ(run(failing, length), Z_MEM_ERROR) << "allocation " << k << " failed";
             EXPECT_EQ(length, c.capacity) << "allocation " << k;
             EXPECT_EQ(failing.live, 0) << "allocation " << k;
+        }
+    }
+}
+
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+// With the fast pass: a stream that libdeflate expands takes nothing from
+// zlib's heap, so memory short there changes nothing; one that it refuses
+// (here: no room for the last byte) goes to zlib, which then reports the
+// shortage. Both answers are those of zlib alone with memory enough.
+TEST(Compression, OutOfMemoryWithTheFastPass)
+{
+    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> fast(libdeflate_alloc_decompressor());
+    ASSERT_NE(fast, nullptr);
+    const Bytes &input = sample();
+    const Bytes stream = reference_stream(input, 6);
+    for (int32_t capacity : {size_of(input), size_of(input) - 1}) {
+        SCOPED_TRACE("capacity " + std::to_string(capacity));
+        const bool fits = capacity == size_of(input);
+        CountingHeap failing;
+        failing.fail_at = 1;
+        Bytes out(static_cast<size_t>(capacity));
+        int32_t length = capacity;
+        const int32_t rc = tw::decompress_buffer_with(out.data(), &length, stream.data(),
+                                                      size_of(stream), fast.get(),
+                                                      failing.allocator());
+        EXPECT_EQ(rc, fits ? Z_OK : Z_MEM_ERROR);
+        EXPECT_EQ(length, capacity);
+        EXPECT_EQ(failing.allocations, fits ? 0 : 1);
+        EXPECT_EQ(failing.live, 0);
+        if (fits) {
+            EXPECT_EQ(out, input);
         }
     }
 }

@@ -1,8 +1,14 @@
 // The zlib format against an independent implementation of it (libdeflate):
 // VBcompress's streams expand there, and its streams expand in VBdecompress.
+// Natively that is Debian's libdeflate; the Windows builds use the compressor
+// of the library's own copy of libdeflate and that copy's decompressor.
 #include <gtest/gtest.h>
 
-#include <libdeflate.h>
+#ifdef TW_LIBDEFLATE_COPY
+#include "tw_libdeflate.h" // the Windows builds: the library's copy and its compressor
+#else
+#include <libdeflate.h> // Debian's shared libdeflate
+#endif
 
 #include <cstdint>
 #include <memory>

@@ -1,17 +1,23 @@
 // VBdecompress on arbitrary bytes at arbitrary capacities, checked against
-// the header's results and against libdeflate, an independent reader of the
-// zlib format.
+// the header's results and side by side with a plain zlib inflate of the
+// same stream, whose answer VBdecompress must give: the same code, the same
+// length and the same bytes, whichever of its passes (libdeflate's or
+// zlib's) answered. As VBdecompress leaves short sources to zlib alone, its
+// fast pass also runs on every input by itself (decompress_buffer_with with
+// a decompressor), and must give the same answer.
 //
 // Input: one byte picks how the capacity and source length are given, two
 // bytes a capacity, then the source bytes.
-#include <libdeflate.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "data/compression.h"
 #include "fuzz_support.h"
 #include "tarnwick.h"
+#include "tw_libdeflate.h"
 
 using tw_fuzz::GuardedBytes;
 using tw_fuzz::Input;
@@ -19,21 +25,28 @@ using tw_fuzz::Input;
 namespace {
 
 struct Reference {
-    bool ok;                    // a complete stream whose output fits
-    std::vector<uint8_t> bytes; // its output
+    int32_t rc;                 // as the wrappers report it
+    std::vector<uint8_t> bytes; // the output on success
 };
 
-Reference reference_inflate(const uint8_t *source, size_t length, size_t capacity)
+// One inflate with Z_FINISH over the whole source into `capacity` bytes;
+// Z_OK (stopped short) counts as Z_BUF_ERROR, as in the wrappers.
+Reference zlib_inflate(const uint8_t *source, size_t length, size_t capacity)
 {
-    static libdeflate_decompressor *d = libdeflate_alloc_decompressor();
-    std::vector<uint8_t> out(capacity);
-    size_t in_used = 0, out_used = 0;
-    const libdeflate_result r = libdeflate_zlib_decompress_ex(d, source, length, out.data(), capacity,
-                                                              &in_used, &out_used);
-    if (r != LIBDEFLATE_SUCCESS)
-        return {false, {}};
-    out.resize(out_used);
-    return {true, out};
+    std::vector<uint8_t> out(capacity + 1); // a real address even for capacity 0
+    z_stream s{};
+    s.next_in = const_cast<uint8_t *>(source);
+    s.avail_in = static_cast<uInt>(length);
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(capacity);
+    if (inflateInit(&s) != Z_OK)
+        tw_fuzz::fail(__FILE__, __LINE__, "inflateInit failed");
+    const int rc = inflate(&s, Z_FINISH);
+    out.resize(s.total_out);
+    inflateEnd(&s);
+    if (rc == Z_STREAM_END)
+        return {Z_OK, out};
+    return {rc == Z_OK ? Z_BUF_ERROR : rc, {}};
 }
 
 } // namespace
@@ -65,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         source_length = mode & 0x80 ? std::numeric_limits<int32_t>::min() : -1;
         break;
     case 3: { // exactly the room the output needs
-        const Reference full = reference_inflate(source.data(), source_size, 1 << 20);
-        if (full.ok)
+        const Reference full = zlib_inflate(source.data(), source_size, 1 << 20);
+        if (full.rc == Z_OK)
             capacity = static_cast<int32_t>(full.bytes.size());
         break;
     }
@@ -108,16 +121,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TW_CHECK(rc == (source_size >= 6 ? 2 : -5));
     }
 
-    const Reference ref = reference_inflate(source.data(), source_size, room);
+    // zlib's answer, which VBdecompress gives also when libdeflate did the work.
+    const Reference ref = zlib_inflate(source.data(), source_size, room);
+    TW_CHECK(rc == ref.rc);
     if (rc == 0) {
         TW_CHECK(length >= 0 && length <= capacity);
-        TW_CHECK(ref.ok);
         TW_CHECK(ref.bytes.size() == static_cast<size_t>(length));
         TW_CHECK(length == 0 || tw_fuzz::same_bytes(destination.data(), ref.bytes.data(), ref.bytes.size()));
-    } else if (ref.ok) {
-        // A complete stream that fits is expanded, also into a null
-        // destination of capacity 0 when its output is empty.
-        tw_fuzz::fail(__FILE__, __LINE__, "a stream libdeflate expands within the capacity was refused");
     }
+
+    // The fast pass on this source whatever its length, then zlib.
+    static libdeflate_decompressor *const fast = libdeflate_alloc_decompressor();
+    static const tw::ZlibAllocator heap = {nullptr, nullptr, nullptr};
+    GuardedBytes second(room);
+    int32_t second_length = capacity;
+    const int32_t second_rc = tw::decompress_buffer_with(null_destination ? nullptr : second.data(),
+                                                         &second_length, source.data(), source_length,
+                                                         fast, heap);
+    TW_CHECK(second_rc == ref.rc);
+    TW_CHECK(second_length == length);
+    if (second_rc == 0)
+        TW_CHECK(second_length == 0 || tw_fuzz::same_bytes(second.data(), ref.bytes.data(), ref.bytes.size()));
     return 0;
 }

@@ -39,6 +39,108 @@ def zlib_stream(data, level=6, zdict=None):
 TEXT = b"the quick brown fox jumps over the lazy dog; " * 6
 
 
+class Bits:
+    """DEFLATE's bit order: numbers from the lowest bit, Huffman codewords
+    from their first bit."""
+
+    def __init__(self):
+        self.out, self.used = bytearray(), 8
+
+    def bit(self, b):
+        if self.used == 8:
+            self.out.append(0)
+            self.used = 0
+        self.out[-1] |= (b & 1) << self.used
+        self.used += 1
+
+    def number(self, value, count):
+        for i in range(count):
+            self.bit(value >> i)
+
+    def codeword(self, code, length):
+        for i in reversed(range(length)):
+            self.bit(code >> i)
+
+
+def canonical(lengths):
+    """The codewords of a Huffman code given by its lengths (RFC 1951, 3.2.2)."""
+    count = [0] * 16
+    for n in lengths:
+        count[n] += 1
+    count[0] = 0
+    code, nxt = 0, [0] * 16
+    for bits in range(1, 16):
+        code = (code + count[bits - 1]) << 1
+        nxt[bits] = code
+    codes = []
+    for n in lengths:
+        codes.append(nxt[n])
+        nxt[n] += 1
+    return codes
+
+
+def wrap(deflate, expanded, cinfo=7):
+    """A zlib stream around deflate data, with the Adler-32 of what a lax
+    decoder would expand it to, so that only the code can refuse it."""
+    cmf = cinfo << 4 | 8
+    return bytes([cmf, (31 - cmf * 256 % 31) % 31]) + bytes(deflate) + struct.pack(">I", zlib.adler32(expanded))
+
+
+def dynamic(litlen, dist, symbols):
+    """One last dynamic block: the code lengths as plain 4-bit precode
+    symbols, then (litlen symbol, distance symbol or None) pairs."""
+    b = Bits()
+    b.number(1, 1), b.number(2, 2)
+    b.number(len(litlen) - 257, 5), b.number(len(dist) - 1, 5), b.number(15, 4)
+    for _ in range(19):
+        b.number(0 if _ < 3 else 4, 3)  # 16, 17, 18 unused; 0 .. 15 of length 4
+    for n in litlen + dist:
+        b.codeword(n, 4)  # the canonical codeword of symbol n is n itself
+    lc, dc = canonical(litlen), canonical(dist)
+    for sym, d in symbols:
+        if sym is None:
+            b.bit(d)  # a raw bit where a lone codeword stands
+            continue
+        b.codeword(lc[sym], litlen[sym])
+        if d is not None:
+            b.codeword(dc[d], dist[d])
+    return b.out
+
+
+def fixed_286():
+    """Fixed codes: 'a', then litlen symbol 286 (a lax decoder's length 258)
+    at distance 1, then end of block."""
+    b = Bits()
+    b.number(1, 1), b.number(1, 2)
+    b.codeword(0x30 + ord("a"), 8)
+    b.codeword(0xC0 + 286 - 280, 8)
+    b.codeword(0, 5)
+    b.codeword(0, 7)
+    return wrap(b.out, b"a" * 259)
+
+
+def distance_32768():
+    """32 KiB of bytes in a stored block, then fixed codes: a match of 258
+    at distance 32768, the farthest the format reaches, and end of block."""
+    prefix = bytes((i * 7 + i // 251) % 256 for i in range(32768))
+    b = Bits()
+    b.number(0, 3)
+    b.used = 8
+    b.out += struct.pack("<HH", len(prefix), len(prefix) ^ 0xFFFF) + prefix
+    b.number(1, 1), b.number(1, 2)
+    b.codeword(0xC0 + 285 - 280, 8)
+    b.codeword(29, 5), b.number(8191, 13)
+    b.codeword(0, 7)
+    return wrap(b.out, prefix + prefix[:258])
+
+
+def lengths(n, set_):
+    out = [0] * n
+    for sym, length in set_.items():
+        out[sym] = length
+    return out
+
+
 def decompress_seeds():
     # mode, capacity (2 bytes), stream
     s = zlib_stream(TEXT)
@@ -54,6 +156,16 @@ def decompress_seeds():
         "empty_into_null": u8(0) + u16(0) + zlib_stream(b""),
         "negative_capacity": u8(1) + u16(7) + s,
         "negative_source_length": u8(0x82) + u16(100) + s,
+        # Streams that a decoder laxer than zlib would accept.
+        "lone_end_of_block_as_1": u8(4) + u16(100) + wrap(
+            dynamic(lengths(257, {256: 1}), [1, 1], [(None, 1)]), b""),
+        "empty_distance_code_and_a_match": u8(4) + u16(100) + wrap(
+            dynamic(lengths(258, {97: 1, 256: 2, 257: 2}), [0], [(97, None), (257, None), (None, 0), (256, None)]),
+            b"aaaa"),
+        "too_many_litlen_codes": u8(4) + u16(100) + wrap(
+            dynamic(lengths(287, {97: 1, 256: 1}), [1, 1], [(97, None), (256, None)]), b"a"),
+        "fixed_symbol_286": u8(4) + u16(300) + fixed_286(),
+        "distance_32768": u8(3) + u16(0) + distance_32768(),
     }
 
 
