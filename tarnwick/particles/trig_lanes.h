@@ -9,7 +9,8 @@
 //   pi/4 < |x| < 2^19: Cody-Waite reduction by pi/2 in four parts;
 //   larger, infinite or NaN: the exact reduction of trig.cpp, lane by lane.
 // Angles with |x| <= 1/16 go through short polynomials, all others through
-// the full ones on the reduced angle r (a double-double, |r| <= pi/4),
+// the full ones on the reduced angle r (a double-double, |r| <= pi/4); both
+// are minimax fits (trig_coefficients.h, derived by tools/),
 // evaluated in Estrin's order, whose short dependency chains keep the wide
 // units busy. A batch whose lanes all lie within 1/16 or within pi/4 skips
 // the branches it does not need.
@@ -20,6 +21,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "particles/trig_coefficients.h"
 
 namespace tw {
 
@@ -47,28 +50,6 @@ constexpr double kPio2_4 = 0x1.b839a252049c1p-104;
 // Up to where the short polynomials serve.
 constexpr double kShortLimit = 0x1p-4;
 
-// Taylor coefficients (-1)^k / (2k+1)! and (-1)^k / (2k)!, correctly rounded.
-// On |r| <= pi/4 the first omitted terms are below 2^-62 of the result; on
-// |r| <= 1/16 the terms from x^11 and x^10 on are below 2^-61.
-constexpr double kS3 = -0x1.5555555555555p-3;
-constexpr double kS5 = 0x1.1111111111111p-7;
-constexpr double kS7 = -0x1.a01a01a01a01ap-13;
-constexpr double kS9 = 0x1.71de3a556c734p-19;
-constexpr double kS11 = -0x1.ae64567f544e4p-26;
-constexpr double kS13 = 0x1.6124613a86d09p-33;
-constexpr double kS15 = -0x1.ae7f3e733b81fp-41;
-constexpr double kS17 = 0x1.952c77030ad4ap-49;
-constexpr double kS19 = -0x1.2f49b46814157p-57;
-
-constexpr double kC4 = 0x1.5555555555555p-5;
-constexpr double kC6 = -0x1.6c16c16c16c17p-10;
-constexpr double kC8 = 0x1.a01a01a01a01ap-16;
-constexpr double kC10 = -0x1.27e4fb7789f5cp-22;
-constexpr double kC12 = 0x1.1eed8eff8d898p-29;
-constexpr double kC14 = -0x1.93974a8c07c9dp-37;
-constexpr double kC16 = 0x1.ae7f3e733b81fp-45;
-constexpr double kC18 = -0x1.6827863b97d97p-53;
-
 constexpr uint64_t kSignBit = 0x8000000000000000ULL;
 constexpr uint64_t kAbsMask = 0x7FFFFFFFFFFFFFFFULL;
 // Keeps the leading 26 bits of a significand, so that its square is exact.
@@ -91,9 +72,7 @@ inline L sin_full(L x, L y) noexcept
     const L z = x * x;
     const L z2 = z * z;
     const L z4 = z2 * z2;
-    const L p01 = (L(kS5) + z * L(kS7)) + z2 * (L(kS9) + z * L(kS11));
-    const L p23 = (L(kS13) + z * L(kS15)) + z2 * (L(kS17) + z * L(kS19));
-    const L p = p01 + z4 * p23;
+    const L p = ((L(kS5) + z * L(kS7)) + z2 * (L(kS9) + z * L(kS11))) + z4 * L(kS13);
     const L tail = x * z * (L(kS3) + z * p) + y * (L(1.0) - L(0.5) * z);
     return x + tail;
 }
@@ -104,8 +83,8 @@ template <class L>
 inline L sin_short(L x) noexcept
 {
     const L z = x * x;
-    const L p = L(kS5) + z * (L(kS7) + z * L(kS9));
-    return x + x * (z * (L(kS3) + z * p) + L(0.0));
+    const L p = L(kShortS5) + z * L(kShortS7);
+    return x + x * (z * (L(kShortS3) + z * p) + L(0.0));
 }
 
 // cos(x + y) for |x + y| <= pi/4, |y| tiny. x = xh + xl with xh of 26 bits,
@@ -122,9 +101,7 @@ inline L cos_full(L x, L y) noexcept
     const L w = L(1.0) - hz;
     const L z2 = z * z;
     const L z4 = z2 * z2;
-    const L q01 = (L(kC4) + z * L(kC6)) + z2 * (L(kC8) + z * L(kC10));
-    const L q23 = (L(kC12) + z * L(kC14)) + z2 * (L(kC16) + z * L(kC18));
-    const L q = q01 + z4 * q23;
+    const L q = ((L(kC4) + z * L(kC6)) + z2 * (L(kC8) + z * L(kC10))) + z4 * (L(kC12) + z * L(kC14));
     const L tail = ((L(1.0) - w) - hz) + (z2 * q - (L(0.5) * zl + x * y));
     return w + tail;
 }
@@ -135,7 +112,7 @@ template <class L>
 inline L cos_short(L x) noexcept
 {
     const L z = x * x;
-    const L q = L(kC4) + z * (L(kC6) + z * L(kC8));
+    const L q = L(kShortC4) + z * (L(kShortC6) + z * L(kShortC8));
     return L(1.0) - (L(0.5) * z - z * z * q);
 }
 
