@@ -58,6 +58,8 @@ constexpr Known kKnown[] = {
     {"1/16", 0x1.0000000000000p-4, 0x1.ffaaaeeed4edbp-5, 0x1.ff0015549f4d3p-1},
     {"just above 1/16", 0x1.0000000000001p-4, 0x1.ffaaaeeed4eddp-5, 0x1.ff0015549f4d3p-1},
     // the doubles nearest multiples of pi/2, whose reduced angles are tiny,
+    {"nearest 29 pi/2, the closest double to a multiple of pi/2 below 2^19", 0x1.6c6cbc45dc8dep+5,
+     0x1.0000000000000p+0, -0x1.6d61b58c99c43p-61},
     {"nearest 3 pi/2", 0x1.2d97c7f3321d2p+2, -0x1.0000000000000p+0, -0x1.a79394c9e8a0ap-53},
     {"nearest 41 pi/2", 0x1.019c501fbace4p+6, 0x1.0000000000000p+0, -0x1.cb18f8746f50cp-48},
     {"nearest 1000 pi/2", 0x1.88b2f704a940ap+10, 0x1.2c3beb21e1e21p-44, 0x1.0000000000000p+0},
