@@ -6,7 +6,8 @@
 //
 // Per lane, by |x|:
 //   |x| <= pi/4: no reduction;
-//   pi/4 < |x| < 2^19: Cody-Waite reduction by pi/2 in four parts;
+//   pi/4 < |x| < 2^10: Cody-Waite reduction by pi/2 in three parts;
+//   2^10 <= |x| < 2^19: the same in four parts;
 //   larger, infinite or NaN: the exact reduction of trig.cpp, lane by lane.
 // Angles with |x| <= 1/16 go through short polynomials, all others through
 // the full ones on the reduced angle r (a double-double, |r| <= pi/4); both
@@ -47,6 +48,15 @@ constexpr double kPio2_1 = 0x1.921fb54400000p+0;
 constexpr double kPio2_2 = 0x1.0b4611a600000p-34;
 constexpr double kPio2_3 = 0x1.3198a2e000000p-69;
 constexpr double kPio2_4 = 0x1.b839a252049c1p-104;
+// Below this |x|, q < 2^10 and pi/2 in three parts serves: 43, 43 and 53
+// bits, to about 2^-141 (mpmath, 600 bits). The first two products by q are
+// exact; the reduced angle is then within 2^-106 |r| + 2^-130 of the true
+// one, and no double below 2^19 lies closer than 2^-60.4 to a multiple of
+// pi/2 (the double nearest 29 pi/2), so that is below 2^-69 of r.
+constexpr double kShortReductionLimit = 0x1p10;
+constexpr double kPio2s_1 = 0x1.921fb54442c00p+0;
+constexpr double kPio2s_2 = 0x1.18469898cc400p-44;
+constexpr double kPio2s_3 = 0x1.1701b839a2520p-88;
 // Up to where the short polynomials serve.
 constexpr double kShortLimit = 0x1p-4;
 
@@ -165,13 +175,27 @@ template <class L>
     if (reduced) {
         const L kk = x * L(kTwoOverPi) + L(kRoundMagic);
         const L q = kk - L(kRoundMagic);
-        const L t = x - q * L(kPio2_1); // exact
-        L e1, e2;
-        const L h1 = two_sum(t, q * L(-kPio2_2), e1);
-        const L h2 = two_sum(h1, q * L(-kPio2_3), e2);
-        const L rest = (e1 + e2) + q * L(-kPio2_4);
-        const L rh = h2 + rest;
-        const L rl = (h2 - rh) + rest;
+        // Three parts below 2^10, four up to 2^19; the four are computed
+        // only for a batch that has such lanes, and each lane takes the
+        // result of its own range, so the batch does not change its bits.
+        const L t = x - q * L(kPio2s_1); // exact
+        L e;
+        const L h = two_sum(t, q * L(-kPio2s_2), e);
+        const L rest = e + q * L(-kPio2s_3);
+        L rh = h + rest;
+        L rl = (h - rh) + rest;
+        const auto below = less(ax, L(kShortReductionLimit));
+        if (!all(below)) { // also NaN
+            const L t4 = x - q * L(kPio2_1); // exact
+            L e1, e2;
+            const L h1 = two_sum(t4, q * L(-kPio2_2), e1);
+            const L h2 = two_sum(h1, q * L(-kPio2_3), e2);
+            const L rest4 = (e1 + e2) + q * L(-kPio2_4);
+            const L rh4 = h2 + rest4;
+            const L rl4 = (h2 - rh4) + rest4;
+            rh = select(below, rh, rh4);
+            rl = select(below, rl, rl4);
+        }
         hi = select(near, x, rh);
         lo = select(near, L(0.0), rl);
         k = select(near, L(kRoundMagic), kk);
