@@ -10,11 +10,11 @@
 //   2^10 <= |x| < 2^19: the same in four parts;
 //   larger, infinite or NaN: the exact reduction of trig.cpp, lane by lane.
 // Angles with |x| <= 1/16 go through short polynomials, all others through
-// the full ones on the reduced angle r (a double-double, |r| <= pi/4); both
-// are minimax fits (trig_coefficients.h, derived by tools/),
-// evaluated in Estrin's order, whose short dependency chains keep the wide
-// units busy. A batch whose lanes all lie within 1/16 or within pi/4 skips
-// the branches it does not need.
+// the full ones on the reduced angle r (a double-double, |r| <= pi/4). All
+// are minimax fits (trig_coefficients.h, derived by the Sollya script in
+// tools/), evaluated in Estrin's order, whose short dependency chains keep
+// the wide units busy. A batch whose lanes all lie within 1/16, within pi/4
+// or below 2^10 skips the branches it does not need.
 //
 // Include this header only from translation units that define nothing else
 // with external linkage that other units might share: each width is built
