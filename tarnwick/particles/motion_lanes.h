@@ -99,6 +99,19 @@ inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const type
     }
 }
 
+// Asks for the cache lines of `n` records 4 KiB ahead of `p`, to be written.
+// The processor's own prefetchers alone leave a pool larger than the caches
+// waiting on memory; a prefetch never faults, so running past the end of the
+// pool is harmless.
+inline void prefetch_ahead(const Particle *p, int n) noexcept
+{
+    constexpr int kAhead = 4096;
+    // (As an integer: a pointer beyond the pool would not be a valid one.)
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(p) + kAhead;
+    for (int b = 0; b < n * static_cast<int>(sizeof(Particle)); b += 64)
+        __builtin_prefetch(reinterpret_cast<const void *>(ahead + static_cast<uintptr_t>(b)), 1);
+}
+
 template <class L>
 int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
                       const Vec3 *angular_acceleration, float dt) noexcept
@@ -132,8 +145,10 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
     int32_t i = 0;
     while (count - i >= L::width) {
         int32_t n = 0;
-        for (; n < kChunk && count - i - n * L::width >= L::width; ++n)
+        for (; n < kChunk && count - i - n * L::width >= L::width; ++n) {
+            prefetch_ahead(pool + i + n * L::width, L::width);
             load_records(pool + i + n * L::width, records[n]);
+        }
         for (int32_t j = 0; j < n; ++j)
             turn_angles(records[j], tl, turns[j]);
         for (int32_t j = 0; j < n; ++j)

@@ -6,13 +6,15 @@
 //
 // Per lane, by |x|:
 //   |x| <= pi/4: no reduction;
-//   pi/4 < |x| < 2^19: Cody-Waite reduction by pi/2 in four parts;
+//   pi/4 < |x| < 2^10: Cody-Waite reduction by pi/2 in three parts;
+//   2^10 <= |x| < 2^19: the same in four parts;
 //   larger, infinite or NaN: the exact reduction of trig.cpp, lane by lane.
 // Angles with |x| <= 1/16 go through short polynomials, all others through
-// the full ones on the reduced angle r (a double-double, |r| <= pi/4),
-// evaluated in Estrin's order, whose short dependency chains keep the wide
-// units busy. A batch whose lanes all lie within 1/16 or within pi/4 skips
-// the branches it does not need.
+// the full ones on the reduced angle r (a double-double, |r| <= pi/4). All
+// are minimax fits (trig_coefficients.h, derived by the Sollya script in
+// tools/), evaluated in Estrin's order, whose short dependency chains keep
+// the wide units busy. A batch whose lanes all lie within 1/16, within pi/4
+// or below 2^10 skips the branches it does not need.
 //
 // Include this header only from translation units that define nothing else
 // with external linkage that other units might share: each width is built
@@ -20,6 +22,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "particles/trig_coefficients.h"
 
 namespace tw {
 
@@ -44,30 +48,17 @@ constexpr double kPio2_1 = 0x1.921fb54400000p+0;
 constexpr double kPio2_2 = 0x1.0b4611a600000p-34;
 constexpr double kPio2_3 = 0x1.3198a2e000000p-69;
 constexpr double kPio2_4 = 0x1.b839a252049c1p-104;
+// Below this |x|, q < 2^10 and pi/2 in three parts serves: 43, 43 and 53
+// bits, to about 2^-141 (mpmath, 600 bits). The first two products by q are
+// exact; the reduced angle is then within 2^-106 |r| + 2^-130 of the true
+// one, and no double below 2^19 lies closer than 2^-60.4 to a multiple of
+// pi/2 (the double nearest 29 pi/2), so that is below 2^-69 of r.
+constexpr double kShortReductionLimit = 0x1p10;
+constexpr double kPio2s_1 = 0x1.921fb54442c00p+0;
+constexpr double kPio2s_2 = 0x1.18469898cc400p-44;
+constexpr double kPio2s_3 = 0x1.1701b839a2520p-88;
 // Up to where the short polynomials serve.
 constexpr double kShortLimit = 0x1p-4;
-
-// Taylor coefficients (-1)^k / (2k+1)! and (-1)^k / (2k)!, correctly rounded.
-// On |r| <= pi/4 the first omitted terms are below 2^-62 of the result; on
-// |r| <= 1/16 the terms from x^11 and x^10 on are below 2^-61.
-constexpr double kS3 = -0x1.5555555555555p-3;
-constexpr double kS5 = 0x1.1111111111111p-7;
-constexpr double kS7 = -0x1.a01a01a01a01ap-13;
-constexpr double kS9 = 0x1.71de3a556c734p-19;
-constexpr double kS11 = -0x1.ae64567f544e4p-26;
-constexpr double kS13 = 0x1.6124613a86d09p-33;
-constexpr double kS15 = -0x1.ae7f3e733b81fp-41;
-constexpr double kS17 = 0x1.952c77030ad4ap-49;
-constexpr double kS19 = -0x1.2f49b46814157p-57;
-
-constexpr double kC4 = 0x1.5555555555555p-5;
-constexpr double kC6 = -0x1.6c16c16c16c17p-10;
-constexpr double kC8 = 0x1.a01a01a01a01ap-16;
-constexpr double kC10 = -0x1.27e4fb7789f5cp-22;
-constexpr double kC12 = 0x1.1eed8eff8d898p-29;
-constexpr double kC14 = -0x1.93974a8c07c9dp-37;
-constexpr double kC16 = 0x1.ae7f3e733b81fp-45;
-constexpr double kC18 = -0x1.6827863b97d97p-53;
 
 constexpr uint64_t kSignBit = 0x8000000000000000ULL;
 constexpr uint64_t kAbsMask = 0x7FFFFFFFFFFFFFFFULL;
@@ -91,9 +82,7 @@ inline L sin_full(L x, L y) noexcept
     const L z = x * x;
     const L z2 = z * z;
     const L z4 = z2 * z2;
-    const L p01 = (L(kS5) + z * L(kS7)) + z2 * (L(kS9) + z * L(kS11));
-    const L p23 = (L(kS13) + z * L(kS15)) + z2 * (L(kS17) + z * L(kS19));
-    const L p = p01 + z4 * p23;
+    const L p = ((L(kS5) + z * L(kS7)) + z2 * (L(kS9) + z * L(kS11))) + z4 * L(kS13);
     const L tail = x * z * (L(kS3) + z * p) + y * (L(1.0) - L(0.5) * z);
     return x + tail;
 }
@@ -104,8 +93,8 @@ template <class L>
 inline L sin_short(L x) noexcept
 {
     const L z = x * x;
-    const L p = L(kS5) + z * (L(kS7) + z * L(kS9));
-    return x + x * (z * (L(kS3) + z * p) + L(0.0));
+    const L p = L(kShortS5) + z * L(kShortS7);
+    return x + x * (z * (L(kShortS3) + z * p) + L(0.0));
 }
 
 // cos(x + y) for |x + y| <= pi/4, |y| tiny. x = xh + xl with xh of 26 bits,
@@ -122,9 +111,7 @@ inline L cos_full(L x, L y) noexcept
     const L w = L(1.0) - hz;
     const L z2 = z * z;
     const L z4 = z2 * z2;
-    const L q01 = (L(kC4) + z * L(kC6)) + z2 * (L(kC8) + z * L(kC10));
-    const L q23 = (L(kC12) + z * L(kC14)) + z2 * (L(kC16) + z * L(kC18));
-    const L q = q01 + z4 * q23;
+    const L q = ((L(kC4) + z * L(kC6)) + z2 * (L(kC8) + z * L(kC10))) + z4 * (L(kC12) + z * L(kC14));
     const L tail = ((L(1.0) - w) - hz) + (z2 * q - (L(0.5) * zl + x * y));
     return w + tail;
 }
@@ -135,7 +122,7 @@ template <class L>
 inline L cos_short(L x) noexcept
 {
     const L z = x * x;
-    const L q = L(kC4) + z * (L(kC6) + z * L(kC8));
+    const L q = L(kShortC4) + z * (L(kShortC6) + z * L(kShortC8));
     return L(1.0) - (L(0.5) * z - z * z * q);
 }
 
@@ -188,13 +175,27 @@ template <class L>
     if (reduced) {
         const L kk = x * L(kTwoOverPi) + L(kRoundMagic);
         const L q = kk - L(kRoundMagic);
-        const L t = x - q * L(kPio2_1); // exact
-        L e1, e2;
-        const L h1 = two_sum(t, q * L(-kPio2_2), e1);
-        const L h2 = two_sum(h1, q * L(-kPio2_3), e2);
-        const L rest = (e1 + e2) + q * L(-kPio2_4);
-        const L rh = h2 + rest;
-        const L rl = (h2 - rh) + rest;
+        // Three parts below 2^10, four up to 2^19; the four are computed
+        // only for a batch that has such lanes, and each lane takes the
+        // result of its own range, so the batch does not change its bits.
+        const L t = x - q * L(kPio2s_1); // exact
+        L e;
+        const L h = two_sum(t, q * L(-kPio2s_2), e);
+        const L rest = e + q * L(-kPio2s_3);
+        L rh = h + rest;
+        L rl = (h - rh) + rest;
+        const auto below = less(ax, L(kShortReductionLimit));
+        if (!all(below)) { // also NaN
+            const L t4 = x - q * L(kPio2_1); // exact
+            L e1, e2;
+            const L h1 = two_sum(t4, q * L(-kPio2_2), e1);
+            const L h2 = two_sum(h1, q * L(-kPio2_3), e2);
+            const L rest4 = (e1 + e2) + q * L(-kPio2_4);
+            const L rh4 = h2 + rest4;
+            const L rl4 = (h2 - rh4) + rest4;
+            rh = select(below, rh, rh4);
+            rl = select(below, rl, rl4);
+        }
         hi = select(near, x, rh);
         lo = select(near, L(0.0), rl);
         k = select(near, L(kRoundMagic), kk);

@@ -53,6 +53,28 @@ constexpr Known kKnown[] = {
     {"-2.5", -0x1.4000000000000p+1, -0x1.326af0dcfcab1p-1, -0x1.9a2f7ef858b7dp-1},
     {"1e-5", 0x1.4f8b588e368f1p-17, 0x1.4f8b588e1e8a2p-17, 0x1.ffffffff920c8p-1},
     {"1e-300", 0x1.56e1fc2f8f359p-997, 0x1.56e1fc2f8f359p-997, 0x1.0000000000000p+0},
+    // Both sides of the end of the short polynomials,
+    {"just below 1/16", 0x1.fffffffffffffp-5, 0x1.ffaaaeeed4edap-5, 0x1.ff0015549f4d3p-1},
+    {"1/16", 0x1.0000000000000p-4, 0x1.ffaaaeeed4edbp-5, 0x1.ff0015549f4d3p-1},
+    {"just above 1/16", 0x1.0000000000001p-4, 0x1.ffaaaeeed4eddp-5, 0x1.ff0015549f4d3p-1},
+    // the doubles nearest multiples of pi/2, whose reduced angles are tiny,
+    {"nearest 29 pi/2, the closest double to a multiple of pi/2 below 2^19", 0x1.6c6cbc45dc8dep+5,
+     0x1.0000000000000p+0, -0x1.6d61b58c99c43p-61},
+    {"nearest 3 pi/2", 0x1.2d97c7f3321d2p+2, -0x1.0000000000000p+0, -0x1.a79394c9e8a0ap-53},
+    {"nearest 41 pi/2", 0x1.019c501fbace4p+6, 0x1.0000000000000p+0, -0x1.cb18f8746f50cp-48},
+    {"nearest 651 pi/2, below 2^10", 0x1.ff4b50fa4af56p+9, -0x1.0000000000000p+0, -0x1.770c191f26303p-45},
+    {"nearest 652 pi/2, above 2^10", 0x1.000a306a768b6p+10, -0x1.d3cca5285f698p-44, 0x1.0000000000000p+0},
+    {"nearest 1000 pi/2", 0x1.88b2f704a940ap+10, 0x1.2c3beb21e1e21p-44, 0x1.0000000000000p+0},
+    {"nearest 65537 pi/2", 0x1.92214763f815cp+16, 0x1.0000000000000p+0, 0x1.cec37d93a8f1bp-38},
+    {"nearest 300001 pi/2", 0x1.cc321e0163a8cp+18, 0x1.0000000000000p+0, 0x1.ad420f0ce4176p-36},
+    {"nearest 333772 pi/2, just below 2^19", 0x1.fffff538b89f7p+18, 0x1.81550cae4aad8p-36,
+     0x1.0000000000000p+0},
+    {"nearest 524287 pi/2, beyond 2^19", 0x1.921f83004c290p+19, -0x1.0000000000000p+0, 0x1.f85380360d4b7p-36},
+    // and both sides of the switches to four parts and to the exact reduction.
+    {"just below 2^10", 0x1.fffffffffffffp+9, -0x1.44ad2614e9078p-3, 0x1.f98669d7aed15p-1},
+    {"2^10", 0x1.0000000000000p+10, -0x1.44ad2614e80abp-3, 0x1.f98669d7aedb8p-1},
+    {"just below 2^19", 0x1.fffffffffffffp+18, 0x1.57481ec7171cap-3, 0x1.f8c1986cbbf43p-1},
+    {"2^19", 0x1.0000000000000p+19, 0x1.57481ec90fde3p-3, 0x1.f8c1986ca67fap-1},
 };
 
 TEST(SinCos, StoredValuesWithinOneUlp)

@@ -51,10 +51,10 @@ double near_multiple_of_half_pi(std::mt19937_64 &gen)
 
 double around_limits(std::mt19937_64 &gen)
 {
-    // pi/4 first; then where the short polynomials, the Cody-Waite reduction
-    // and sin x = x end.
-    static const double limits[] = {0x1.921fb54442d18p-1, 0x1p-4, 0x1p19, 0x1p-27};
-    const double at = limits[gen() % 4 == 0 ? gen() % 4 : 0];
+    // pi/4 first; then where the short polynomials, the three-part and the
+    // four-part Cody-Waite reductions and sin x = x end.
+    static const double limits[] = {0x1.921fb54442d18p-1, 0x1p-4, 0x1p10, 0x1p19, 0x1p-27};
+    const double at = limits[gen() % 4 == 0 ? gen() % 5 : 0];
     return any_sign(gen, ulps_away(gen, at, 3000));
 }
 
@@ -131,7 +131,7 @@ TEST(SinCos, SameDoublesOnEveryBuild)
         mix(v.sin);
         mix(v.cos);
     }
-    EXPECT_EQ(digest, 0x990ff02bd130d8f9ULL) << std::hex << digest;
+    EXPECT_EQ(digest, 0xf82d48bf78c6b2dfULL) << std::hex << digest;
 }
 
 class SinCosWidth : public tw_test::WidthTest {};
