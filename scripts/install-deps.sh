@@ -3,7 +3,7 @@
 # those already present. Run as root (or with sudo available).
 set -eu
 
-packages="cmake ninja-build g++ python3 binutils file
+packages="cmake ninja-build g++ python3 python3-matplotlib binutils file
   zlib1g-dev libgtest-dev googletest libbenchmark-dev libdeflate-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine32:i386 wine64
