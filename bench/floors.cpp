@@ -26,14 +26,12 @@ WIDEST_VECTORS void gather_floor(float *colors, const Particle *pool, std::size_
         std::memcpy(colors + 4 * i, bytes + i * sizeof(Particle) + 32, 16);
 }
 
-WIDEST_VECTORS uint64_t read_floor(const Particle *pool, std::size_t n)
+WIDEST_VECTORS uint32_t read_floor(const Particle *pool, std::size_t n)
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(pool);
-    const std::size_t words = n * sizeof(Particle) / 8;
-    uint64_t acc = 0;
-    for (std::size_t i = 0; i < words; ++i) {
-        uint64_t w;
-        std::memcpy(&w, bytes + 8 * i, 8);
+    uint32_t acc = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        uint32_t w;
+        std::memcpy(&w, &pool[i].age, 4);
         acc |= w;
     }
     return acc;

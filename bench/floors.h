@@ -5,7 +5,7 @@
 //   VBPSysCalc, VBPSysSpawn  read and write the pool: copy_floor of 48 bytes
 //                            a record, from a second pool into the pool
 //   VBPSysColor              reads the pool, writes 4 floats: gather_floor
-//   VBPSysRem                reads the pool (the benchmarks' pools have no
+//   VBPSysRem                reads the ages (the benchmarks' pools have no
 //                            record to free): read_floor
 //   VBPSysCreateBB           reads the pool, writes 240 bytes of quads a
 //                            record: spread_floor
@@ -29,8 +29,9 @@ void copy_floor(Particle *to, const Particle *from, std::size_t n);
 // pool holds some of these bytes, so the whole pool is read.
 void gather_floor(float *colors, const Particle *pool, std::size_t n);
 
-// Reads every word of n records; returns their bitwise or.
-uint64_t read_floor(const Particle *pool, std::size_t n);
+// Reads the age of each of n records (and so every cache line of the pool);
+// returns the bitwise or of their bits.
+uint32_t read_floor(const Particle *pool, std::size_t n);
 
 // Writes each of n records five times over its 240 bytes of quads (6
 // vertices of 40 bytes). The packed colour words (4 bytes a record) are not
