@@ -35,14 +35,7 @@ void calc_row(benchmark::State &state, const Row &row, Regime r, Calc calc)
     std::vector<Particle> pool = live_pool(row.records, r.spin);
     const Vec3 acceleration{0, -9.81f, 0}, angular{0, 0, 0};
     const auto n = static_cast<int32_t>(row.records);
-    time_row(state, row, [&] { calc(pool.data(), n, &acceleration, &angular, r.dt); });
-}
-
-void floor_row(benchmark::State &state, const Row &row, Regime r)
-{
-    const std::vector<Particle> from = live_pool(row.records, r.spin);
-    std::vector<Particle> pool(from.size());
-    time_row(state, row, [&] { copy_floor(pool.data(), from.data(), from.size()); });
+    time_kernel<CalcFloor>(state, row, nothing, [&] { calc(pool.data(), n, &acceleration, &angular, r.dt); });
 }
 
 // sin_cos alone on 4096 angles, ns per angle: the share of the step's time
@@ -77,7 +70,7 @@ const int registered = [] {
     }
     for (const Regime &r : kRegimes) {
         for (int64_t n : kRecordCounts) {
-            add_row(r.kernel, "floor", n, [r](benchmark::State &s, const Row &row) { floor_row(s, row, r); });
+            add_row(r.kernel, "floor", n, time_floor<CalcFloor>);
             add_row(r.kernel, "naive", n,
                     [r](benchmark::State &s, const Row &row) { calc_row(s, row, r, naive_calc); });
             for (int path = 0; path < kPathCount; ++path)

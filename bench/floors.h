@@ -18,7 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "kernel_inputs.h"
 #include "tarnwick.h"
 
 // Copies n records.
@@ -43,3 +45,65 @@ void combine_floor(BlendVertex *out, const BlendVertex *a, const BlendVertex *b,
 
 // Writes n records of zero bytes.
 void fill_floor(BlendVertex *records, std::size_t n);
+
+// Each floor with buffers of its own for n records, on the inputs of the
+// kernel benchmarks (kernel_inputs.h): before() readies them, untimed, and
+// run() is the floor.
+struct CalcFloor { // VBPSysCalc
+    std::vector<Particle> from, to;
+    explicit CalcFloor(int64_t n) : from(live_pool(n)), to(from.size()) {}
+    void before() {}
+    void run() { copy_floor(to.data(), from.data(), from.size()); }
+};
+
+struct SpawnFloor { // VBPSysSpawn: the pool's flags reset, as for the spawn
+    std::vector<Particle> from, pool;
+    explicit SpawnFloor(int64_t n) : from(live_pool(n)), pool(from.size()) {}
+    void before()
+    {
+        for (Particle &p : pool)
+            p.alive = 0;
+    }
+    void run() { copy_floor(pool.data(), from.data(), from.size()); }
+};
+
+struct ColorFloor { // VBPSysColor
+    std::vector<Particle> pool;
+    std::vector<float> colors;
+    explicit ColorFloor(int64_t n) : pool(ramp_pool(n)), colors(4 * pool.size()) {}
+    void before() {}
+    void run() { gather_floor(colors.data(), pool.data(), pool.size()); }
+};
+
+struct RemFloor { // VBPSysRem
+    std::vector<Particle> pool;
+    volatile uint32_t sink = 0;
+    explicit RemFloor(int64_t n) : pool(live_pool(n)) {}
+    void before() {}
+    void run() { sink = read_floor(pool.data(), pool.size()); }
+};
+
+struct BillboardFloor { // VBPSysCreateBB
+    std::vector<Particle> pool;
+    std::vector<BillboardVertex> quads;
+    explicit BillboardFloor(int64_t n) : pool(live_pool(n)), quads(6 * pool.size()) {}
+    void before() {}
+    void run() { spread_floor(quads.data(), pool.data(), pool.size()); }
+};
+
+struct BlendFloor { // VBvertmixA
+    std::vector<BlendVertex> a, b, out;
+    explicit BlendFloor(int64_t n)
+        : a(blend_records(static_cast<std::size_t>(n), 1.0f)), b(blend_records(a.size(), -3.0f)), out(a.size())
+    {
+    }
+    void before() {}
+    void run() { combine_floor(out.data(), a.data(), b.data(), a.size()); }
+};
+
+struct FillFloor { // VBVertexBlendA
+    std::vector<BlendVertex> records;
+    explicit FillFloor(int64_t n) : records(static_cast<std::size_t>(n)) {}
+    void before() {}
+    void run() { fill_floor(records.data(), records.size()); }
+};

@@ -29,7 +29,7 @@ void spawn_row(benchmark::State &state, const Row &row, Spawn spawn)
 {
     std::vector<Particle> pool(static_cast<size_t>(row.records));
     const auto n = static_cast<int32_t>(row.records);
-    time_row(
+    time_kernel<SpawnFloor>(
         state, row,
         [&] {
             for (Particle &p : pool)
@@ -39,19 +39,6 @@ void spawn_row(benchmark::State &state, const Row &row, Spawn spawn)
             spawn(pool.data(), n, 0, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread, &kVelSpread,
                   &kAngSpread);
         });
-}
-
-void spawn_floor_row(benchmark::State &state, const Row &row)
-{
-    const std::vector<Particle> from = live_pool(row.records);
-    std::vector<Particle> pool(from.size());
-    time_row(
-        state, row,
-        [&] {
-            for (Particle &p : pool)
-                p.alive = 0;
-        },
-        [&] { copy_floor(pool.data(), from.data(), from.size()); });
 }
 
 // A frame's few new particles: four free records at the front of a pool of
@@ -111,16 +98,9 @@ void color_row(benchmark::State &state, const Row &row, int32_t segments, Color 
     std::vector<float> colors(4 * pool.size());
     std::vector<float> reference(colors.size());
     naive_color(keys.data(), segments, reference.data(), n, pool.data());
-    time_row(state, row, [&] { color(keys.data(), segments, colors.data(), n, pool.data()); });
+    time_kernel<ColorFloor>(state, row, nothing, [&] { color(keys.data(), segments, colors.data(), n, pool.data()); });
     if (std::memcmp(colors.data(), reference.data(), colors.size() * sizeof(float)) != 0)
         state.SkipWithError("colours differ from the naive build");
-}
-
-void color_floor_row(benchmark::State &state, const Row &row)
-{
-    const std::vector<Particle> pool = ramp_pool(row.records);
-    std::vector<float> colors(4 * pool.size());
-    time_row(state, row, [&] { gather_floor(colors.data(), pool.data(), pool.size()); });
 }
 
 // ---- VBvertmixA: two arrays blended into a third. Floor: the two arrays
@@ -133,44 +113,36 @@ void blend_row(benchmark::State &state, const Row &row, Blend blend)
     const auto a = blend_records(static_cast<size_t>(n), 1.0f), b = blend_records(static_cast<size_t>(n), -3.0f);
     std::vector<BlendVertex> out(a.size()), reference(a.size());
     naive_vertmix_array(a.data(), 0.7, b.data(), 0.3, reference.data(), n);
-    time_row(state, row, [&] { blend(a.data(), 0.7, b.data(), 0.3, out.data(), n); });
+    time_kernel<BlendFloor>(state, row, nothing, [&] { blend(a.data(), 0.7, b.data(), 0.3, out.data(), n); });
     if (std::memcmp(out.data(), reference.data(), out.size() * sizeof(BlendVertex)) != 0)
         state.SkipWithError("records differ from the naive build");
 }
 
-void blend_floor_row(benchmark::State &state, const Row &row)
-{
-    const auto n = static_cast<size_t>(row.records);
-    const auto a = blend_records(n, 1.0f), b = blend_records(n, -3.0f);
-    std::vector<BlendVertex> out(n);
-    time_row(state, row, [&] { combine_floor(out.data(), a.data(), b.data(), n); });
-}
-
 const int registered = [] {
     for (int64_t n : kRecordCounts) {
-        add_row("VBPSysSpawn", "floor", n, spawn_floor_row)->UseManualTime();
+        add_row("VBPSysSpawn", "floor", n, time_floor<SpawnFloor>);
         // Like for like: the library draws from its own generator; the C
         // runtime's rand() is the row a host would usually write.
         add_row("VBPSysSpawn", "naive", n, [](benchmark::State &s, const Row &row) {
             naive_use_lcg(1, 1);
             spawn_row(s, row, naive_spawn);
-        })->UseManualTime();
+        });
         add_row("VBPSysSpawn", "naive_rand", n, [](benchmark::State &s, const Row &row) {
             std::srand(1);
             naive_use_lcg(0, 1);
             spawn_row(s, row, naive_spawn);
-        })->UseManualTime();
+        });
         for (int path = 0; path < kPathCount; ++path)
             add_row("VBPSysSpawn", kPathNames[path], n, [path](benchmark::State &s, const Row &row) {
                 if (force_path(s, path))
                     spawn_row(s, row, VBPSysSpawn);
                 restore_path();
-            })->UseManualTime();
+            });
     }
     for (int32_t segments : {2, 8}) {
         const std::string kernel = "VBPSysColor_" + std::to_string(segments) + "seg";
         for (int64_t n : kRecordCounts) {
-            add_row(kernel, "floor", n, color_floor_row);
+            add_row(kernel, "floor", n, time_floor<ColorFloor>);
             add_row(kernel, "naive", n, [segments](benchmark::State &s, const Row &row) {
                 color_row(s, row, segments, naive_color);
             });
@@ -183,7 +155,7 @@ const int registered = [] {
         }
     }
     for (int64_t n : kRecordCounts) {
-        add_row("VBvertmixA", "floor", n, blend_floor_row);
+        add_row("VBvertmixA", "floor", n, time_floor<BlendFloor>);
         add_row("VBvertmixA", "naive", n,
                 [](benchmark::State &s, const Row &row) { blend_row(s, row, naive_vertmix_array); });
         for (int path = 0; path < kPathCount; ++path)

@@ -32,15 +32,7 @@ void vertmix_array_row(benchmark::State &state, const Row &row)
     const auto n = static_cast<int32_t>(row.records);
     const auto a = blend_records(static_cast<size_t>(n), 1.0f), b = blend_records(static_cast<size_t>(n), -3.0f);
     std::vector<BlendVertex> out(a.size());
-    time_row(state, row, [&] { benchmark::DoNotOptimize(VBvertmixA(a.data(), 0.75, b.data(), 0.25, out.data(), n)); });
-}
-
-void vertmix_array_floor_row(benchmark::State &state, const Row &row)
-{
-    const auto n = static_cast<size_t>(row.records);
-    const auto a = blend_records(n, 1.0f), b = blend_records(n, -3.0f);
-    std::vector<BlendVertex> out(n);
-    time_row(state, row, [&] { combine_floor(out.data(), a.data(), b.data(), n); });
+    time_kernel<BlendFloor>(state, row, nothing, [&] { benchmark::DoNotOptimize(VBvertmixA(a.data(), 0.75, b.data(), 0.25, out.data(), n)); });
 }
 
 void BM_VBvertmix(benchmark::State &state)
@@ -59,13 +51,7 @@ void vertex_blend_row(benchmark::State &state, const Row &row)
 {
     const auto n = static_cast<int32_t>(row.records);
     std::vector<BlendVertex> records(static_cast<size_t>(n));
-    time_row(state, row, [&] { benchmark::DoNotOptimize(VBVertexBlendA(records.data(), n, 0)); });
-}
-
-void vertex_blend_floor_row(benchmark::State &state, const Row &row)
-{
-    std::vector<BlendVertex> records(static_cast<size_t>(row.records));
-    time_row(state, row, [&] { fill_floor(records.data(), records.size()); });
+    time_kernel<FillFloor>(state, row, nothing, [&] { benchmark::DoNotOptimize(VBVertexBlendA(records.data(), n, 0)); });
 }
 
 // VBtest over one key frame of range(0) vertices of 8 words.
@@ -104,11 +90,11 @@ void BM_register_groups(benchmark::State &state)
 
 const int registered = [] {
     for (int64_t n : kRecordCounts) {
-        add_row("VBvertmixA", "floor", n, vertmix_array_floor_row);
+        add_row("VBvertmixA", "floor", n, time_floor<BlendFloor>);
         add_row("VBvertmixA", "library", n, vertmix_array_row);
     }
     for (int64_t n : kRecordCounts) {
-        add_row("VBVertexBlendA", "floor", n, vertex_blend_floor_row);
+        add_row("VBVertexBlendA", "floor", n, time_floor<FillFloor>);
         add_row("VBVertexBlendA", "library", n, vertex_blend_row);
     }
     return 0;

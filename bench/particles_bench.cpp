@@ -19,7 +19,7 @@ void spawn_row(benchmark::State &state, const Row &row)
 {
     std::vector<Particle> pool(static_cast<size_t>(row.records));
     const auto n = static_cast<int32_t>(row.records);
-    time_row(
+    time_kernel<SpawnFloor>(
         state, row,
         [&] {
             for (Particle &p : pool) // every record free again, outside the timing
@@ -31,19 +31,6 @@ void spawn_row(benchmark::State &state, const Row &row)
         });
 }
 
-void spawn_floor_row(benchmark::State &state, const Row &row)
-{
-    const std::vector<Particle> from = live_pool(row.records);
-    std::vector<Particle> pool(from.size());
-    time_row(
-        state, row,
-        [&] {
-            for (Particle &p : pool)
-                p.alive = 0;
-        },
-        [&] { copy_floor(pool.data(), from.data(), from.size()); });
-}
-
 // Frame-sized angles (below 0.05 rad, no argument reduction) at spin 3 and
 // dt 1/60; angles up to 100 rad, every sine and cosine reduced, at spin 100
 // and dt 1.
@@ -52,14 +39,7 @@ void calc_row(benchmark::State &state, const Row &row, float spin, float dt)
     std::vector<Particle> pool = live_pool(row.records, spin);
     const Vec3 acceleration{0, -9.81f, 0}, angular{0, 0, 0};
     const auto n = static_cast<int32_t>(row.records);
-    time_row(state, row, [&] { VBPSysCalc(pool.data(), n, &acceleration, &angular, dt); });
-}
-
-void calc_floor_row(benchmark::State &state, const Row &row)
-{
-    const std::vector<Particle> from = live_pool(row.records);
-    std::vector<Particle> pool(from.size());
-    time_row(state, row, [&] { copy_floor(pool.data(), from.data(), from.size()); });
+    time_kernel<CalcFloor>(state, row, nothing, [&] { VBPSysCalc(pool.data(), n, &acceleration, &angular, dt); });
 }
 
 // The pool has no age above 1, so nothing is freed and the pool stays the same.
@@ -67,13 +47,7 @@ void rem_row(benchmark::State &state, const Row &row)
 {
     std::vector<Particle> pool = live_pool(row.records);
     const auto n = static_cast<int32_t>(row.records);
-    time_row(state, row, [&] { VBPSysRem(pool.data(), n); });
-}
-
-void rem_floor_row(benchmark::State &state, const Row &row)
-{
-    const std::vector<Particle> pool = live_pool(row.records);
-    time_row(state, row, [&] { benchmark::DoNotOptimize(read_floor(pool.data(), pool.size())); });
+    time_kernel<RemFloor>(state, row, nothing, [&] { VBPSysRem(pool.data(), n); });
 }
 
 void color_row(benchmark::State &state, const Row &row)
@@ -81,14 +55,7 @@ void color_row(benchmark::State &state, const Row &row)
     const std::vector<Particle> pool = ramp_pool(row.records);
     std::vector<float> colors(4 * pool.size());
     const auto n = static_cast<int32_t>(row.records);
-    time_row(state, row, [&] { VBPSysColor(kTwoSegmentRamp, 2, colors.data(), n, pool.data()); });
-}
-
-void color_floor_row(benchmark::State &state, const Row &row)
-{
-    const std::vector<Particle> pool = ramp_pool(row.records);
-    std::vector<float> colors(4 * pool.size());
-    time_row(state, row, [&] { gather_floor(colors.data(), pool.data(), pool.size()); });
+    time_kernel<ColorFloor>(state, row, nothing, [&] { VBPSysColor(kTwoSegmentRamp, 2, colors.data(), n, pool.data()); });
 }
 
 const float kView[16] = {0.8f, 0, 0.6f, 0, 0, 1, 0, 0, -0.6f, 0, 0.8f, 0, 0, 0, -10, 1};
@@ -99,43 +66,36 @@ void billboard_row(benchmark::State &state, const Row &row)
     const std::vector<uint32_t> packed(pool.size(), 0xFF8040C0u);
     std::vector<BillboardVertex> quads(6 * pool.size());
     const auto n = static_cast<int32_t>(row.records);
-    time_row(state, row, [&] {
+    time_kernel<BillboardFloor>(state, row, nothing, [&] {
         benchmark::DoNotOptimize(VBPSysCreateBB(pool.data(), n, packed.data(), kView, 0.25f, quads.data()));
     });
 }
 
-void billboard_floor_row(benchmark::State &state, const Row &row)
-{
-    const std::vector<Particle> pool = live_pool(row.records);
-    std::vector<BillboardVertex> quads(6 * pool.size());
-    time_row(state, row, [&] { spread_floor(quads.data(), pool.data(), pool.size()); });
-}
-
 const int registered = [] {
     for (int64_t n : kRecordCounts) {
-        add_row("VBPSysSpawn", "floor", n, spawn_floor_row)->UseManualTime();
-        add_row("VBPSysSpawn", "library", n, spawn_row)->UseManualTime();
+        add_row("VBPSysSpawn", "floor", n, time_floor<SpawnFloor>);
+        add_row("VBPSysSpawn", "library", n, spawn_row);
     }
     for (int64_t n : kRecordCounts) {
-        add_row("VBPSysCalc_frame", "floor", n, calc_floor_row);
+        add_row("VBPSysCalc_frame", "floor", n, time_floor<CalcFloor>);
         add_row("VBPSysCalc_frame", "library", n,
                 [](benchmark::State &s, const Row &row) { calc_row(s, row, 3.0f, 1.0f / 60); });
     }
     for (int64_t n : kRecordCounts) {
-        add_row("VBPSysCalc_large", "floor", n, calc_floor_row);
+        add_row("VBPSysCalc_large", "floor", n, time_floor<CalcFloor>);
         add_row("VBPSysCalc_large", "library", n,
                 [](benchmark::State &s, const Row &row) { calc_row(s, row, 100.0f, 1.0f); });
     }
     for (int64_t n : kRecordCounts) {
-        add_row("VBPSysRem", "floor", n, rem_floor_row);
+        add_row("VBPSysRem", "floor", n, time_floor<RemFloor>);
         add_row("VBPSysRem", "library", n, rem_row);
     }
     for (int64_t n : kRecordCounts) {
-        add_row("VBPSysColor_2seg", "floor", n, color_floor_row);
+        add_row("VBPSysColor_2seg", "floor", n, time_floor<ColorFloor>);
         add_row("VBPSysColor_2seg", "library", n, color_row);
     }
     for (int64_t n : kRecordCounts) {
-        add_row("VBPSysCreateBB", "floor", n, billboard_floor_row);
+        add_row("VBPSysCreateBB", "floor", n, time_floor<BillboardFloor>);
         add_row("VBPSysCreateBB", "library", n, billboard_row);
     }
     return 0;

@@ -5,13 +5,17 @@ README's table rows.
     bench/plot_speed.py [-o docs/speed.png] [--table] RESULTS.json...
 
 Reads the rows <kernel>/<variant>/<records> of calc_bench, kernels_bench,
-particles_bench and mesh_bench (bench/rows.h): their per_record counter, the
-median of the repetitions when the run has them. A kernel that appears in
-several files is taken from the one with the most variants, so that a
-kernel's floor, naive loop and paths come from one process. Draws one panel
-per kernel, ns per record over 1k, 100k and 1M records (log scale); with
---table, prints Markdown rows of kernel/floor and naive/kernel at 100k and 1M
-on the widest path and on AVX2.
+particles_bench and mesh_bench (bench/rows.h): their per_record and x_floor
+counters, the median of the repetitions when the run has them. A kernel that
+appears in several files is taken from the one with the most variants, so
+that a kernel's floor, naive loop and paths come from one process. A
+kernel's time over its floor's is its x_floor, the median of ratios taken
+call by call; the floor drawn and printed is the one measured beside the
+widest path (that path's time over its x_floor), and the floor row's own
+time is used only where no row has an x_floor. Draws one panel per kernel,
+ns per record over 1k, 100k and 1M records (log scale); with --table, prints
+Markdown rows of kernel/floor and naive/kernel at 100k and 1M on the widest
+path and on AVX2.
 """
 import argparse
 import json
@@ -32,7 +36,7 @@ SIZE_NAMES = {1000: "1k", 100000: "100k", 1000000: "1M"}
 
 
 def read_rows(paths):
-    """{kernel: {(variant, records): ns}}, each kernel from one file."""
+    """{kernel: {(variant, records): (ns, x_floor or None)}}, each kernel from one file."""
     by_file = []
     for path in paths:
         with open(path) as f:
@@ -49,16 +53,20 @@ def read_rows(paths):
             if len(parts) < 3 or not parts[2].isdigit():
                 continue
             key = (parts[0], parts[1], int(parts[2]))
+            value = (b["per_record"], b.get("x_floor"))
             if b.get("run_type") == "aggregate":
                 if b.get("aggregate_name") == "median":
-                    medians[key] = b["per_record"]
+                    medians[key] = value
             else:
-                samples.setdefault(key, []).append(b["per_record"])
-        rows = {k: statistics.median(v) for k, v in samples.items()}
+                samples.setdefault(key, []).append(value)
+        rows = {}
+        for k, v in samples.items():
+            xs = [x for _, x in v if x is not None]
+            rows[k] = (statistics.median(ns for ns, _ in v), statistics.median(xs) if xs else None)
         rows.update(medians)
         kernels = {}
-        for (kernel, variant, records), ns in rows.items():
-            kernels.setdefault(kernel, {})[(variant, records)] = ns
+        for (kernel, variant, records), value in rows.items():
+            kernels.setdefault(kernel, {})[(variant, records)] = value
         by_file.append(kernels)
     chosen = {}
     for kernels in by_file:
@@ -67,6 +75,23 @@ def read_rows(paths):
             if kernel not in chosen or len(variants) > len({v for v, _ in chosen[kernel]}):
                 chosen[kernel] = rows
     return chosen
+
+
+def widest(data, n):
+    return next((v for v in ["avx512", "avx2", "sse2", "scalar", "library"] if (v, n) in data), None)
+
+
+def floor_ns(data, n):
+    """The floor beside the widest path, else the floor row's own time."""
+    w = widest(data, n)
+    if w and data[(w, n)][1]:
+        return data[(w, n)][0] / data[(w, n)][1]
+    return data[("floor", n)][0] if ("floor", n) in data else None
+
+
+def over_floor(data, v, n):
+    ns, x = data[(v, n)]
+    return x if x else ns / floor_ns(data, n)
 
 
 def plot(kernels, out):
@@ -86,18 +111,17 @@ def plot(kernels, out):
         width = 0.8 / len(variants)
         for i, v in enumerate(variants):
             xs = [s + (i - (len(variants) - 1) / 2) * width for s in range(len(SIZES)) if (v, SIZES[s]) in data]
-            ys = [data[(v, n)] for n in SIZES if (v, n) in data]
+            ys = [floor_ns(data, n) if v == "floor" else data[(v, n)][0] for n in SIZES if (v, n) in data]
             bars = ax.bar(xs, ys, width, color=COLOURS[v], edgecolor="white", linewidth=0.4)
             seen.setdefault(v, bars)
-        # The widest path's time over the floor's, above its bar.
-        widest = next((v for v in ["avx512", "avx2", "sse2", "scalar", "library"] if v in variants), None)
+        # The widest path's time over the floor's, above its bar and the one
+        # to its left, which the text overhangs.
         for s, n in enumerate(SIZES):
-            if widest and (widest, n) in data and ("floor", n) in data:
-                i = variants.index(widest)
-                # Above the bar to its left too, which the text overhangs.
-                top = max(data.get((v, n), 0) for v in variants[max(i - 1, 0):i + 1])
-                ax.annotate("%.1fx" % (data[(widest, n)] / data[("floor", n)]),
-                            (s + (i - (len(variants) - 1) / 2) * width, top),
+            w = widest(data, n)
+            if w and floor_ns(data, n):
+                i = variants.index(w)
+                top = max(data[(v, n)][0] for v in variants[max(i - 1, 1):i + 1] if (v, n) in data)
+                ax.annotate("%.1fx" % over_floor(data, w, n), (s + (i - (len(variants) - 1) / 2) * width, top),
                             textcoords="offset points", xytext=(0, 2), ha="center", fontsize=7)
         ax.set_yscale("log")
         ax.yaxis.set_major_locator(LogLocator(subs=(1, 2, 5)))
@@ -133,18 +157,18 @@ def table(kernels):
     for kernel in names:
         data = kernels[kernel]
         for n in (100000, 1000000):
-            floor = data.get(("floor", n))
-            widest = next((v for v in ["avx512", "avx2", "sse2", "scalar", "library"] if (v, n) in data), None)
-            if floor is None or widest is None:
+            w = widest(data, n)
+            floor = floor_ns(data, n)
+            if floor is None or w is None:
                 continue
-            w = data[(widest, n)]
-            avx2 = data.get(("avx2", n))
-            naive = data.get(("naive", n))
-            cells = [TITLES.get(kernel, kernel), SIZE_NAMES[n], fmt(floor),
-                     "%s %s" % (fmt(w), "(" + widest + ")"), "**%sx**" % fmt(w / floor, 1)]
-            cells += [fmt(avx2), "%sx" % fmt(avx2 / floor, 1)] if avx2 else ["", ""]
+            ns = data[(w, n)][0]
+            cells = [TITLES.get(kernel, kernel), SIZE_NAMES[n], fmt(floor), "%s (%s)" % (fmt(ns), w),
+                     "**%sx**" % fmt(over_floor(data, w, n), 1)]
+            avx2 = data[("avx2", n)][0] if ("avx2", n) in data else None
+            cells += [fmt(avx2), "%sx" % fmt(over_floor(data, "avx2", n), 1)] if avx2 else ["", ""]
+            naive = data[("naive", n)][0] if ("naive", n) in data else None
             if naive:
-                cells += [fmt(naive), "%sx" % fmt(naive / w, 1), "%sx" % fmt(naive / avx2, 1) if avx2 else ""]
+                cells += [fmt(naive), "%sx" % fmt(naive / ns, 1), "%sx" % fmt(naive / avx2, 1) if avx2 else ""]
             else:
                 cells += ["", "", ""]
             print("| " + " | ".join(cells) + " |")

@@ -1,18 +1,23 @@
 // The rows of the kernel benchmarks. Each row is one kernel, one variant and
-// one record count, named <kernel>/<variant>/<records>; the variant is
-// "floor", "naive" (a plain C loop of the same rules), a CPU path (scalar,
-// sse2, avx2, avx512) or "library" (the path picked at load). Every row
-// reports per_record, in ns. A kernel's floor row runs just before its other
-// rows of the same size, and those report x_floor: their time over the floor's.
+// one record count, named <kernel>/<variant>/<records>/manual_time; the
+// variant is "floor" (the kernel's memory floor, floors.h), "naive" (a plain
+// C loop of the same rules), a CPU path (scalar, sse2, avx2, avx512) or
+// "library" (the path picked at load). Every row times each call alone and
+// reports per_record, in ns. The other rows then run their call and the
+// kernel's floor by turns, and report x_floor, their time over the floor's:
+// taken moments apart, these ratios hold up better than the times on a
+// machine that other jobs share.
 // bench/plot_speed.py reads these names and counters from the JSON output.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
 
 inline constexpr int64_t kRecordCounts[] = {1000, 100000, 1000000};
 
@@ -21,56 +26,71 @@ struct Row {
     int64_t records;
 };
 
-// ns per record of the floor rows run so far, by "<kernel>/<records>".
-inline std::map<std::string, double> floor_ns_per_record;
+// For a call that needs nothing done before it.
+inline constexpr auto nothing = [] {};
 
-inline void report_row(benchmark::State &state, const Row &row, double total_ns)
-{
-    if (state.iterations() == 0)
-        return;
-    const double ns = total_ns / static_cast<double>(state.iterations()) / static_cast<double>(row.records);
-    state.counters["per_record"] = ns;
-    const std::string key = row.kernel + "/" + std::to_string(row.records);
-    if (row.variant == "floor") {
-        floor_ns_per_record[key] = ns;
-    } else {
-        const auto floor = floor_ns_per_record.find(key);
-        if (floor != floor_ns_per_record.end())
-            state.counters["x_floor"] = ns / floor->second;
-    }
-}
-
-// Times call(), call after call.
-template <class Call>
-void time_row(benchmark::State &state, const Row &row, Call call)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        call();
-        benchmark::ClobberMemory();
-    }
-    const auto stop = std::chrono::steady_clock::now();
-    report_row(state, row, std::chrono::duration<double, std::nano>(stop - start).count());
-}
-
-// Times call() alone, with before() run untimed ahead of each call. The row
-// must be registered with UseManualTime.
+// before(), untimed, then call(); the ns that call() took.
 template <class Before, class Call>
-void time_row(benchmark::State &state, const Row &row, Before before, Call call)
+double time_call(Before &before, Call &call)
 {
+    before();
+    benchmark::ClobberMemory();
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    benchmark::ClobberMemory();
+    const auto stop = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(stop - start).count();
+}
+
+// The floor row: Floor (floors.h) for the row's records, call after call.
+template <class Floor>
+void time_floor(benchmark::State &state, const Row &row)
+{
+    Floor floor(row.records);
+    auto before = [&] { floor.before(); };
+    auto run = [&] { floor.run(); };
     double total_ns = 0;
     for (auto _ : state) {
-        before();
-        benchmark::ClobberMemory();
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        benchmark::ClobberMemory();
-        const auto stop = std::chrono::steady_clock::now();
-        const double ns = std::chrono::duration<double, std::nano>(stop - start).count();
+        const double ns = time_call(before, run);
         state.SetIterationTime(ns * 1e-9);
         total_ns += ns;
     }
-    report_row(state, row, total_ns);
+    if (state.iterations() > 0)
+        state.counters["per_record"] =
+            total_ns / static_cast<double>(state.iterations()) / static_cast<double>(row.records);
+}
+
+// A kernel's row: call() call after call, before() untimed ahead of each.
+// Then x_floor: rounds of two calls of the kernel and two of Floor, each
+// timed after a first call has warmed the caches, for 20 ms and at least 5
+// rounds; the median over the rounds of the kernel's time over the floor's.
+template <class Floor, class Before, class Call>
+void time_kernel(benchmark::State &state, const Row &row, Before before, Call call)
+{
+    double total_ns = 0;
+    for (auto _ : state) {
+        const double ns = time_call(before, call);
+        state.SetIterationTime(ns * 1e-9);
+        total_ns += ns;
+    }
+    if (state.iterations() == 0)
+        return;
+    state.counters["per_record"] =
+        total_ns / static_cast<double>(state.iterations()) / static_cast<double>(row.records);
+
+    Floor floor(row.records);
+    auto floor_before = [&] { floor.before(); };
+    auto floor_run = [&] { floor.run(); };
+    std::vector<double> ratios;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    while (ratios.size() < 5 || (std::chrono::steady_clock::now() < end && ratios.size() < 5000)) {
+        time_call(before, call);
+        const double kernel_ns = time_call(before, call);
+        time_call(floor_before, floor_run);
+        ratios.push_back(kernel_ns / time_call(floor_before, floor_run));
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    state.counters["x_floor"] = ratios[ratios.size() / 2];
 }
 
 // Registers body(state, row) as the row <kernel>/<variant>/<records>.
@@ -80,5 +100,6 @@ benchmark::internal::Benchmark *add_row(const std::string &kernel, const std::st
 {
     const Row row{kernel, variant, records};
     const std::string name = kernel + "/" + variant + "/" + std::to_string(records);
-    return benchmark::RegisterBenchmark(name.c_str(), [row, body](benchmark::State &state) { body(state, row); });
+    return benchmark::RegisterBenchmark(name.c_str(), [row, body](benchmark::State &state) { body(state, row); })
+        ->UseManualTime();
 }
