@@ -32,7 +32,9 @@ void vertmix_array_row(benchmark::State &state, const Row &row)
     const auto n = static_cast<int32_t>(row.records);
     const auto a = blend_records(static_cast<size_t>(n), 1.0f), b = blend_records(static_cast<size_t>(n), -3.0f);
     std::vector<BlendVertex> out(a.size());
-    time_kernel<BlendFloor>(state, row, nothing, [&] { benchmark::DoNotOptimize(VBvertmixA(a.data(), 0.75, b.data(), 0.25, out.data(), n)); });
+    time_kernel<BlendFloor>(state, row, nothing, [&] {
+        benchmark::DoNotOptimize(VBvertmixA(a.data(), 0.75, b.data(), 0.25, out.data(), n));
+    });
 }
 
 void BM_VBvertmix(benchmark::State &state)
@@ -51,7 +53,8 @@ void vertex_blend_row(benchmark::State &state, const Row &row)
 {
     const auto n = static_cast<int32_t>(row.records);
     std::vector<BlendVertex> records(static_cast<size_t>(n));
-    time_kernel<FillFloor>(state, row, nothing, [&] { benchmark::DoNotOptimize(VBVertexBlendA(records.data(), n, 0)); });
+    time_kernel<FillFloor>(state, row, nothing,
+                           [&] { benchmark::DoNotOptimize(VBVertexBlendA(records.data(), n, 0)); });
 }
 
 // VBtest over one key frame of range(0) vertices of 8 words.

@@ -55,7 +55,8 @@ void color_row(benchmark::State &state, const Row &row)
     const std::vector<Particle> pool = ramp_pool(row.records);
     std::vector<float> colors(4 * pool.size());
     const auto n = static_cast<int32_t>(row.records);
-    time_kernel<ColorFloor>(state, row, nothing, [&] { VBPSysColor(kTwoSegmentRamp, 2, colors.data(), n, pool.data()); });
+    time_kernel<ColorFloor>(state, row, nothing,
+                            [&] { VBPSysColor(kTwoSegmentRamp, 2, colors.data(), n, pool.data()); });
 }
 
 const float kView[16] = {0.8f, 0, 0.6f, 0, 0, 1, 0, 0, -0.6f, 0, 0.8f, 0, 0, 0, -10, 1};

@@ -4,9 +4,9 @@
 // C loop of the same rules), a CPU path (scalar, sse2, avx2, avx512) or
 // "library" (the path picked at load). Every row times each call alone and
 // reports per_record, in ns. The other rows then run their call and the
-// kernel's floor by turns, and report x_floor, their time over the floor's:
-// taken moments apart, these ratios hold up better than the times on a
-// machine that other jobs share.
+// kernel's floor by turns, a few ms each, and report x_floor, their time over
+// the floor's: taken moments apart, these ratios hold up better than the
+// times on a machine that other jobs share.
 // bench/plot_speed.py reads these names and counters from the JSON output.
 #pragma once
 
@@ -60,10 +60,23 @@ void time_floor(benchmark::State &state, const Row &row)
             total_ns / static_cast<double>(state.iterations()) / static_cast<double>(row.records);
 }
 
+// The median time of calls of call() over at least 2 ms and 2 calls, after
+// a first call that warms the caches.
+template <class Before, class Call>
+double settled_ns(Before &before, Call &call)
+{
+    time_call(before, call);
+    std::vector<double> ns;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+    while (ns.size() < 2 || (std::chrono::steady_clock::now() < end && ns.size() < 1000))
+        ns.push_back(time_call(before, call));
+    std::nth_element(ns.begin(), ns.begin() + static_cast<std::ptrdiff_t>(ns.size() / 2), ns.end());
+    return ns[ns.size() / 2];
+}
+
 // A kernel's row: call() call after call, before() untimed ahead of each.
-// Then x_floor: rounds of two calls of the kernel and two of Floor, each
-// timed after a first call has warmed the caches, for 20 ms and at least 5
-// rounds; the median over the rounds of the kernel's time over the floor's.
+// Then x_floor: rounds of the kernel's settled time over Floor's, measured
+// right after it, for 30 ms and at least 5 rounds; the median over the rounds.
 template <class Floor, class Before, class Call>
 void time_kernel(benchmark::State &state, const Row &row, Before before, Call call)
 {
@@ -82,12 +95,10 @@ void time_kernel(benchmark::State &state, const Row &row, Before before, Call ca
     auto floor_before = [&] { floor.before(); };
     auto floor_run = [&] { floor.run(); };
     std::vector<double> ratios;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-    while (ratios.size() < 5 || (std::chrono::steady_clock::now() < end && ratios.size() < 5000)) {
-        time_call(before, call);
-        const double kernel_ns = time_call(before, call);
-        time_call(floor_before, floor_run);
-        ratios.push_back(kernel_ns / time_call(floor_before, floor_run));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    while (ratios.size() < 5 || (std::chrono::steady_clock::now() < end && ratios.size() < 100)) {
+        const double kernel_ns = settled_ns(before, call);
+        ratios.push_back(kernel_ns / settled_ns(floor_before, floor_run));
     }
     std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
     state.counters["x_floor"] = ratios[ratios.size() / 2];
