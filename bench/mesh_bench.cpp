@@ -1,27 +1,20 @@
 // Vertex blending and the skeleton registry: time per record (or vertex, or
-// group), with a memcpy of the blended bytes in the same run as the floor.
+// group). The array blends are rows as in rows.h, on the path picked at load,
+// each beside its memory floor (floors.h), at 1 000, 100 000 and 1 000 000
+// records; VBvertmixA's per-path rows are in kernels_bench.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "floors.h"
+#include "kernel_inputs.h"
 #include "mesh/skeleton_registry.h"
+#include "rows.h"
 #include "tarnwick.h"
 
 namespace {
-
-std::vector<BlendVertex> make_records(size_t n, float base)
-{
-    std::vector<BlendVertex> v(n);
-    for (size_t i = 0; i < n; ++i) {
-        for (int k = 0; k < 6; ++k)
-            v[i].field[k] = base + static_cast<float>(i % 97) * 0.25f + static_cast<float>(k);
-        v[i].carried[0] = static_cast<uint32_t>(i);
-        v[i].carried[1] = 0xFFFFFFFFu;
-    }
-    return v;
-}
 
 void per_item(benchmark::State &state, int64_t items, int64_t bytes)
 {
@@ -32,35 +25,21 @@ void per_item(benchmark::State &state, int64_t items, int64_t bytes)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_VBvertmixA(benchmark::State &state)
+// VBvertmixA: two arrays blended into a third. Floor: the two arrays
+// combined word by word into the third.
+void vertmix_array_row(benchmark::State &state, const Row &row)
 {
-    const auto n = static_cast<int32_t>(state.range(0));
-    const auto a = make_records(static_cast<size_t>(n), 1.0f);
-    const auto b = make_records(static_cast<size_t>(n), -3.0f);
-    std::vector<BlendVertex> out(static_cast<size_t>(n));
-    for (auto _ : state) {
+    const auto n = static_cast<int32_t>(row.records);
+    const auto a = blend_records(static_cast<size_t>(n), 1.0f), b = blend_records(static_cast<size_t>(n), -3.0f);
+    std::vector<BlendVertex> out(a.size());
+    time_kernel<BlendFloor>(state, row, nothing, [&] {
         benchmark::DoNotOptimize(VBvertmixA(a.data(), 0.75, b.data(), 0.25, out.data(), n));
-        benchmark::ClobberMemory();
-    }
-    per_item(state, n, int64_t{n} * 32);
-}
-
-// Floor: copying one array of the same size (the blend reads two and writes one).
-void BM_memcpy_floor(benchmark::State &state)
-{
-    const auto n = static_cast<size_t>(state.range(0));
-    const auto a = make_records(n, 1.0f);
-    std::vector<BlendVertex> out(n);
-    for (auto _ : state) {
-        std::memcpy(out.data(), a.data(), n * sizeof(BlendVertex));
-        benchmark::ClobberMemory();
-    }
-    per_item(state, static_cast<int64_t>(n), static_cast<int64_t>(n * 32));
+    });
 }
 
 void BM_VBvertmix(benchmark::State &state)
 {
-    const auto a = make_records(1, 1.0f), b = make_records(1, -3.0f);
+    const auto a = blend_records(1, 1.0f), b = blend_records(1, -3.0f);
     BlendVertex out;
     for (auto _ : state) {
         benchmark::DoNotOptimize(VBvertmix(&out, a.data(), 0.75, b.data(), 0.25));
@@ -69,15 +48,13 @@ void BM_VBvertmix(benchmark::State &state)
     per_item(state, 1, 32);
 }
 
-void BM_VBVertexBlendA(benchmark::State &state)
+// VBVertexBlendA: writes the records, reads nothing. Floor: a memset of them.
+void vertex_blend_row(benchmark::State &state, const Row &row)
 {
-    const auto n = static_cast<int32_t>(state.range(0));
+    const auto n = static_cast<int32_t>(row.records);
     std::vector<BlendVertex> records(static_cast<size_t>(n));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(VBVertexBlendA(records.data(), n, 0));
-        benchmark::ClobberMemory();
-    }
-    per_item(state, n, int64_t{n} * 32);
+    time_kernel<FillFloor>(state, row, nothing,
+                           [&] { benchmark::DoNotOptimize(VBVertexBlendA(records.data(), n, 0)); });
 }
 
 // VBtest over one key frame of range(0) vertices of 8 words.
@@ -114,10 +91,19 @@ void BM_register_groups(benchmark::State &state)
     per_item(state, n, 0);
 }
 
-BENCHMARK(BM_VBvertmixA)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_memcpy_floor)->Arg(1000)->Arg(100000)->Arg(1000000);
+const int registered = [] {
+    for (int64_t n : kRecordCounts) {
+        add_row("VBvertmixA", "floor", n, time_floor<BlendFloor>);
+        add_row("VBvertmixA", "library", n, vertmix_array_row);
+    }
+    for (int64_t n : kRecordCounts) {
+        add_row("VBVertexBlendA", "floor", n, time_floor<FillFloor>);
+        add_row("VBVertexBlendA", "library", n, vertex_blend_row);
+    }
+    return 0;
+}();
+
 BENCHMARK(BM_VBvertmix);
-BENCHMARK(BM_VBVertexBlendA)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_VBtest)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_register_groups)->Arg(1000)->Arg(100000);
 

@@ -1,131 +1,105 @@
-// The five particle exports in time per particle at 1 000, 100 000 and
-// 1 000 000 records, next to a memcpy of the bytes each export streams
-// (48 per record for the pool passes, 240 per record for the quads).
+// The six particle rows on the path picked at load ("library"), each beside
+// its memory floor (floors.h), in ns per particle at 1 000, 100 000 and
+// 1 000 000 records (rows as in rows.h). The kernels with several CPU paths
+// have per-path rows in calc_bench and kernels_bench.
+//   build/native/bin/particles_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <random>
 #include <vector>
 
+#include "floors.h"
+#include "kernel_inputs.h"
 #include "live_pool.h"
+#include "rows.h"
 #include "tarnwick.h"
 
 namespace {
 
-// ns per particle: the time per iteration divided by the records it covers.
-void per_particle(benchmark::State &state, int64_t n)
+void spawn_row(benchmark::State &state, const Row &row)
 {
-    state.counters["per_particle"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::vector<Particle> pool(static_cast<size_t>(row.records));
+    const auto n = static_cast<int32_t>(row.records);
+    time_kernel<SpawnFloor>(
+        state, row,
+        [&] {
+            for (Particle &p : pool) // every record free again, outside the timing
+                p.alive = 0;
+        },
+        [&] {
+            VBPSysSpawn(pool.data(), n, 0, 0.5f, 1.0f, &kBasePos, &kBaseVel, &kBaseAng, &kPosSpread, &kVelSpread,
+                        &kAngSpread);
+        });
 }
 
-constexpr float kDt = 1.0f / 60;
-
-void BM_VBPSysSpawn(benchmark::State &state)
+// Frame-sized angles (below 0.05 rad, no argument reduction) at spin 3 and
+// dt 1/60; angles up to 100 rad, every sine and cosine reduced, at spin 100
+// and dt 1.
+void calc_row(benchmark::State &state, const Row &row, float spin, float dt)
 {
-    const int64_t n = state.range(0);
-    std::vector<Particle> pool(static_cast<size_t>(n));
-    const Vec3 base_pos{0, 0, 0}, base_vel{0, 5, 0}, base_ang{0, 0, 0};
-    const Vec3 pos_spread{1, 1, 1}, vel_spread{2, 2, 2}, ang_spread{1, 1, 1};
-    for (auto _ : state) {
-        for (Particle &p : pool) // every record free again, outside the timing
-            p.alive = 0;
-        const auto start = std::chrono::steady_clock::now();
-        VBPSysSpawn(pool.data(), static_cast<int32_t>(n), 0, 0.5f, 1.0f, &base_pos, &base_vel,
-                    &base_ang, &pos_spread, &vel_spread, &ang_spread);
-        const auto stop = std::chrono::steady_clock::now();
-        benchmark::ClobberMemory();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-    }
-    per_particle(state, n);
-}
-
-void calc(benchmark::State &state, float spin, float dt)
-{
-    const int64_t n = state.range(0);
-    std::vector<Particle> pool = live_pool(n, spin);
+    std::vector<Particle> pool = live_pool(row.records, spin);
     const Vec3 acceleration{0, -9.81f, 0}, angular{0, 0, 0};
-    for (auto _ : state) {
-        VBPSysCalc(pool.data(), static_cast<int32_t>(n), &acceleration, &angular, dt);
-        benchmark::ClobberMemory();
+    const auto n = static_cast<int32_t>(row.records);
+    time_kernel<CalcFloor>(state, row, nothing, [&] { VBPSysCalc(pool.data(), n, &acceleration, &angular, dt); });
+}
+
+// The pool has no age above 1, so nothing is freed and the pool stays the same.
+void rem_row(benchmark::State &state, const Row &row)
+{
+    std::vector<Particle> pool = live_pool(row.records);
+    const auto n = static_cast<int32_t>(row.records);
+    time_kernel<RemFloor>(state, row, nothing, [&] { VBPSysRem(pool.data(), n); });
+}
+
+void color_row(benchmark::State &state, const Row &row)
+{
+    const std::vector<Particle> pool = ramp_pool(row.records);
+    std::vector<float> colors(4 * pool.size());
+    const auto n = static_cast<int32_t>(row.records);
+    time_kernel<ColorFloor>(state, row, nothing,
+                            [&] { VBPSysColor(kTwoSegmentRamp, 2, colors.data(), n, pool.data()); });
+}
+
+const float kView[16] = {0.8f, 0, 0.6f, 0, 0, 1, 0, 0, -0.6f, 0, 0.8f, 0, 0, 0, -10, 1};
+
+void billboard_row(benchmark::State &state, const Row &row)
+{
+    const std::vector<Particle> pool = live_pool(row.records);
+    const std::vector<uint32_t> packed(pool.size(), 0xFF8040C0u);
+    std::vector<BillboardVertex> quads(6 * pool.size());
+    const auto n = static_cast<int32_t>(row.records);
+    time_kernel<BillboardFloor>(state, row, nothing, [&] {
+        benchmark::DoNotOptimize(VBPSysCreateBB(pool.data(), n, packed.data(), kView, 0.25f, quads.data()));
+    });
+}
+
+const int registered = [] {
+    for (int64_t n : kRecordCounts) {
+        add_row("VBPSysSpawn", "floor", n, time_floor<SpawnFloor>);
+        add_row("VBPSysSpawn", "library", n, spawn_row);
     }
-    per_particle(state, n);
-}
-
-// Typical frames: every angle below pi/4, no argument reduction.
-void BM_VBPSysCalc(benchmark::State &state)
-{
-    calc(state, 3.0f, kDt);
-}
-
-// Angles up to 50 radians: every sine and cosine goes through the reduction.
-void BM_VBPSysCalc_large_angles(benchmark::State &state)
-{
-    calc(state, 50.0f, 1.0f);
-}
-
-void BM_VBPSysRem(benchmark::State &state)
-{
-    const int64_t n = state.range(0);
-    std::vector<Particle> pool = live_pool(n);
-    for (auto _ : state) {
-        VBPSysRem(pool.data(), static_cast<int32_t>(n));
-        benchmark::ClobberMemory();
+    for (int64_t n : kRecordCounts) {
+        add_row("VBPSysCalc_frame", "floor", n, time_floor<CalcFloor>);
+        add_row("VBPSysCalc_frame", "library", n,
+                [](benchmark::State &s, const Row &row) { calc_row(s, row, 3.0f, 1.0f / 60); });
     }
-    per_particle(state, n);
-}
-
-void BM_VBPSysColor(benchmark::State &state)
-{
-    const int64_t n = state.range(0);
-    const std::vector<Particle> pool = live_pool(n);
-    std::vector<float> colors(4 * static_cast<size_t>(n));
-    const ColorKey keys[] = {{{1, 1, 0, 1}, 0}, {{1, 0, 0, 0.8f}, 0.6f}, {{0.2f, 0.2f, 0.2f, 0}, 1}};
-    for (auto _ : state) {
-        VBPSysColor(keys, 2, colors.data(), static_cast<int32_t>(n), pool.data());
-        benchmark::ClobberMemory();
+    for (int64_t n : kRecordCounts) {
+        add_row("VBPSysCalc_large", "floor", n, time_floor<CalcFloor>);
+        add_row("VBPSysCalc_large", "library", n,
+                [](benchmark::State &s, const Row &row) { calc_row(s, row, 100.0f, 1.0f); });
     }
-    per_particle(state, n);
-}
-
-void BM_VBPSysCreateBB(benchmark::State &state)
-{
-    const int64_t n = state.range(0);
-    const std::vector<Particle> pool = live_pool(n);
-    const std::vector<uint32_t> packed(static_cast<size_t>(n), 0xFF8040C0u);
-    std::vector<BillboardVertex> quads(6 * static_cast<size_t>(n));
-    const float view[16] = {0.8f, 0, 0.6f, 0, 0, 1, 0, 0, -0.6f, 0, 0.8f, 0, 0, 0, -10, 1};
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(VBPSysCreateBB(pool.data(), static_cast<int32_t>(n), packed.data(),
-                                                view, 0.25f, quads.data()));
-        benchmark::ClobberMemory();
+    for (int64_t n : kRecordCounts) {
+        add_row("VBPSysRem", "floor", n, time_floor<RemFloor>);
+        add_row("VBPSysRem", "library", n, rem_row);
     }
-    per_particle(state, n);
-}
-
-// The floor: memcpy of range(1) bytes per particle for range(0) particles.
-void BM_memcpy(benchmark::State &state)
-{
-    const int64_t n = state.range(0);
-    const size_t bytes = static_cast<size_t>(n * state.range(1));
-    std::vector<char> from(bytes, 1), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
+    for (int64_t n : kRecordCounts) {
+        add_row("VBPSysColor_2seg", "floor", n, time_floor<ColorFloor>);
+        add_row("VBPSysColor_2seg", "library", n, color_row);
     }
-    per_particle(state, n);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-}
-
-const std::vector<int64_t> kSizes = {1000, 100000, 1000000};
-
-BENCHMARK(BM_VBPSysSpawn)->ArgsProduct({kSizes})->UseManualTime();
-BENCHMARK(BM_VBPSysCalc)->ArgsProduct({kSizes});
-BENCHMARK(BM_VBPSysCalc_large_angles)->ArgsProduct({kSizes});
-BENCHMARK(BM_VBPSysRem)->ArgsProduct({kSizes});
-BENCHMARK(BM_VBPSysColor)->ArgsProduct({kSizes});
-BENCHMARK(BM_VBPSysCreateBB)->ArgsProduct({kSizes});
-BENCHMARK(BM_memcpy)->ArgsProduct({kSizes, {48, 240}});
+    for (int64_t n : kRecordCounts) {
+        add_row("VBPSysCreateBB", "floor", n, time_floor<BillboardFloor>);
+        add_row("VBPSysCreateBB", "library", n, billboard_row);
+    }
+    return 0;
+}();
 
 } // namespace

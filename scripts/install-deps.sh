@@ -5,7 +5,7 @@
 # fetches itself (scripts/fetch-libdeflate.sh).
 set -eu
 
-packages="cmake ninja-build g++ python3 sollya binutils file
+packages="cmake ninja-build g++ python3 python3-matplotlib sollya binutils file
   zlib1g-dev libgtest-dev googletest libbenchmark-dev libdeflate-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine32:i386 wine64
