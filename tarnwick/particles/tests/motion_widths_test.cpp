@@ -48,9 +48,10 @@ std::vector<Particle> awkward_pool(unsigned seed, int n)
         p.velocity = {pick_float(gen, 10), pick_float(gen, 10), pick_float(gen, 10)};
         p.angularVelocity = {pick_float(gen, spin), pick_float(gen, spin), pick_float(gen, spin)};
         p.age = pick_float(gen, 1);
-        p.lifeSpan = gen() % 10 == 0 ? tw_test::special_float(static_cast<uint32_t>(gen())) : pick_float(gen, 5);
+        const float special = tw_test::special_float(static_cast<uint32_t>(gen()));
+        p.lifeSpan = gen() % 10 == 0 ? special : pick_float(gen, 5);
         const uint32_t alive_bits[] = {0, 1, 0x7F800001u, 0xFFC00001u, 0x80000000u,
-                                       std::bit_cast<uint32_t>(tw_test::special_float(static_cast<uint32_t>(gen())))};
+                                       std::bit_cast<uint32_t>(special)};
         const uint32_t a = alive_bits[gen() % 6];
         std::memcpy(&p.alive, &a, sizeof a);
     }
