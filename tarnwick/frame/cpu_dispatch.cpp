@@ -7,9 +7,19 @@
 #include <cpuid.h>
 #endif
 
-
 namespace tw {
 namespace {
+
+// cpuid and XCR0 bits (Intel SDM vol. 2A, cpuid; vol. 1, 13.3).
+constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
+constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
+constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
+constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
+constexpr uint32_t kLeaf7EbxAvx512F = 1u << 16;
+constexpr uint32_t kLeaf7EbxAvx512Dq = 1u << 17;
+constexpr uint32_t kLeaf7EbxAvx512Vl = 1u << 31;
+constexpr uint64_t kXcr0SseAvx = 0x6;  // XMM registers, upper halves of YMM
+constexpr uint64_t kXcr0Avx512 = 0xE0; // opmask, upper halves of ZMM0-15, ZMM16-31
 
 #if defined(__i386__) || defined(__x86_64__)
 uint64_t read_xcr0() noexcept
@@ -19,31 +29,29 @@ uint64_t read_xcr0() noexcept
     return (static_cast<uint64_t>(hi) << 32) | lo;
 }
 
+CpuRegisters read_registers() noexcept
+{
+    CpuRegisters r{};
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    r.max_leaf = __get_cpuid_max(0, nullptr);
+    if (r.max_leaf >= 1) {
+        __cpuid(1, a, b, c, d);
+        r.leaf1_ecx = c;
+        r.leaf1_edx = d;
+    }
+    if (r.max_leaf >= 7) {
+        __cpuid_count(7, 0, a, b, c, d);
+        r.leaf7_ebx = b;
+    }
+    // xgetbv faults where the OS has not enabled it.
+    if (r.leaf1_ecx & kLeaf1EcxOsxsave)
+        r.xcr0 = read_xcr0();
+    return r;
+}
+
 CpuLevel detect() noexcept
 {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d))
-        return CpuLevel::scalar;
-    if (!(d & bit_SSE2))
-        return CpuLevel::scalar;
-    const bool osxsave = (c & bit_OSXSAVE) != 0;
-    const bool avx = (c & bit_AVX) != 0;
-    if (!osxsave || !avx)
-        return CpuLevel::sse2;
-    const uint64_t xcr0 = read_xcr0();
-    if ((xcr0 & 0x6) != 0x6) // SSE and AVX state saved by the OS
-        return CpuLevel::sse2;
-    if (__get_cpuid_max(0, nullptr) < 7)
-        return CpuLevel::sse2;
-    __cpuid_count(7, 0, a, b, c, d);
-    const bool avx2 = (b & bit_AVX2) != 0;
-    if (!avx2)
-        return CpuLevel::sse2;
-    // AVX-512 F, DQ and VL, with opmask and ZMM state saved by the OS.
-    const bool avx512 = (b & bit_AVX512F) && (b & bit_AVX512DQ) && (b & bit_AVX512VL);
-    if (avx512 && (xcr0 & 0xE6) == 0xE6)
-        return CpuLevel::avx512;
-    return CpuLevel::avx2;
+    return cpu_level_from_registers(read_registers());
 }
 #else
 CpuLevel detect() noexcept
@@ -53,6 +61,23 @@ CpuLevel detect() noexcept
 #endif
 
 } // namespace
+
+CpuLevel cpu_level_from_registers(const CpuRegisters &r) noexcept
+{
+    if (r.max_leaf < 1 || !(r.leaf1_edx & kLeaf1EdxSse2))
+        return CpuLevel::scalar;
+    if (!(r.leaf1_ecx & kLeaf1EcxOsxsave) || !(r.leaf1_ecx & kLeaf1EcxAvx))
+        return CpuLevel::sse2;
+    if ((r.xcr0 & kXcr0SseAvx) != kXcr0SseAvx || r.max_leaf < 7)
+        return CpuLevel::sse2;
+    const uint32_t b = r.leaf7_ebx;
+    if (!(b & kLeaf7EbxAvx2))
+        return CpuLevel::sse2;
+    const uint32_t avx512 = kLeaf7EbxAvx512F | kLeaf7EbxAvx512Dq | kLeaf7EbxAvx512Vl;
+    if ((b & avx512) == avx512 && (r.xcr0 & kXcr0Avx512) == kXcr0Avx512)
+        return CpuLevel::avx512;
+    return CpuLevel::avx2;
+}
 
 CpuLevel cpu_supported_level() noexcept
 {

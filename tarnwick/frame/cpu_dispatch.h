@@ -14,6 +14,21 @@ namespace tw {
 
 enum class CpuLevel : int32_t { scalar = 0, sse2 = 1, avx2 = 2, avx512 = 3 };
 
+// The words of cpuid and XCR0 that decide the level.
+struct CpuRegisters {
+    uint32_t max_leaf;  // cpuid leaf 0, eax: the highest leaf
+    uint32_t leaf1_ecx; // cpuid leaf 1: OSXSAVE, AVX
+    uint32_t leaf1_edx; //   SSE2
+    uint32_t leaf7_ebx; // cpuid leaf 7, subleaf 0: AVX2, AVX-512 F, DQ, VL
+    uint64_t xcr0;      // the state the OS saves (read only where OSXSAVE is set)
+};
+
+// The level those registers allow: SSE2 needs its cpuid bit; AVX2 also AVX,
+// OSXSAVE and the SSE and AVX state in XCR0; AVX-512 also F, DQ and VL and
+// the opmask and ZMM state. Leaf 7 counts only where max_leaf reaches it,
+// XCR0 only where OSXSAVE is set.
+CpuLevel cpu_level_from_registers(const CpuRegisters &r) noexcept;
+
 // The highest level this CPU and operating system support.
 CpuLevel cpu_supported_level() noexcept;
 

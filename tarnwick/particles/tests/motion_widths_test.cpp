@@ -1,5 +1,6 @@
 // VBPSysCalc on every width writes the scalar path's bytes, record for record:
-// NaN, infinities and huge angles among ordinary records, negative and zero
+// NaNs of every sign and payload, infinities and huge angles in every field
+// among ordinary records, negative and zero
 // steps, counts that leave a tail, and lifeSpan and alive fields with bit
 // patterns that a float conversion would change.
 #include <gtest/gtest.h>
@@ -25,9 +26,9 @@ float pick_float(std::mt19937 &gen, float scale)
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
     const float inf = std::numeric_limits<float>::infinity();
     switch (gen() % 40) {
-    case 0: return std::numeric_limits<float>::quiet_NaN();
-    case 1: return inf;
-    case 2: return -inf;
+    case 0:
+    case 1: return tw_test::special_float(static_cast<uint32_t>(gen()));
+    case 2: return gen() & 1 ? inf : -inf;
     case 3: return 0.0f;
     case 4: return -0.0f;
     case 5: return std::numeric_limits<float>::denorm_min();
@@ -47,9 +48,11 @@ std::vector<Particle> awkward_pool(unsigned seed, int n)
         p.velocity = {pick_float(gen, 10), pick_float(gen, 10), pick_float(gen, 10)};
         p.angularVelocity = {pick_float(gen, spin), pick_float(gen, spin), pick_float(gen, spin)};
         p.age = pick_float(gen, 1);
-        p.lifeSpan = gen() % 10 == 0 ? std::bit_cast<float>(0x7F800001u) : pick_float(gen, 5); // signalling NaN
-        const uint32_t alive_bits[] = {0, 1, 0x7F800001u, 0xFFC00001u, 0x80000000u};
-        const uint32_t a = alive_bits[gen() % 5];
+        const float special = tw_test::special_float(static_cast<uint32_t>(gen()));
+        p.lifeSpan = gen() % 10 == 0 ? special : pick_float(gen, 5);
+        const uint32_t alive_bits[] = {0, 1, 0x7F800001u, 0xFFC00001u, 0x80000000u,
+                                       std::bit_cast<uint32_t>(special)};
+        const uint32_t a = alive_bits[gen() % 6];
         std::memcpy(&p.alive, &a, sizeof a);
     }
     return pool;
@@ -66,6 +69,8 @@ constexpr Step kSteps[] = {
     {{-7, 0.001f, 11}, {5, -5, 5}, -0.25f},
     {{3, 4, 5}, {3, 4, 5}, 0.0f},
     {{0, 0, 0}, {1e20f, 0, -1e20f}, 1e3f},
+    // A NaN increment of angularVelocity.z only, with a sign and payload.
+    {{0, 0, 0}, {0, 0, std::bit_cast<float>(0xFFC00123u)}, 0.5f},
 };
 
 // The first field (0..11) whose bytes differ, with both patterns; "" if none.

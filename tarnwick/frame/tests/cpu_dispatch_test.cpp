@@ -1,0 +1,132 @@
+// CPU detection from the cpuid words and XCR0: a wide path only where the CPU
+// has its instructions and the operating system saves their registers, since
+// a wrong answer dies on an illegal instruction (or corrupts the upper halves
+// of registers at the next task switch).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "frame/cpu_dispatch.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+namespace {
+
+using tw::CpuLevel;
+using tw::CpuRegisters;
+
+struct Row {
+    const char *why;
+    CpuRegisters r; // max_leaf, leaf1 ecx, leaf1 edx, leaf7 ebx, xcr0
+    CpuLevel want;
+};
+
+// Leaf words of these CPUs (their bits that matter here as documented; only
+// this machine's row was read from the CPU), xcr0 as their OS sets it.
+constexpr CpuRegisters kPentium3 = {0x3, 0x00000000, 0x0383FBFF, 0, 0};
+constexpr CpuRegisters kPentium4 = {0x2, 0x00004400, 0xBFEBFBFF, 0, 0};
+constexpr CpuRegisters kSandyBridge = {0xD, 0x1FBAE3FF, 0xBFEBFBFF, 0x00000000, 0x7};
+constexpr CpuRegisters kHaswell = {0xD, 0x7FFAFBFF, 0xBFEBFBFF, 0x000027AB, 0x7};
+constexpr CpuRegisters kZen2 = {0x10, 0x7ED8320B, 0x178BFBFF, 0x219C91A9, 0x7};
+// Xeon Phi: AVX-512 F, CD, ER and PF, but neither DQ nor VL.
+constexpr CpuRegisters kKnightsLanding = {0xD, 0x7FF8F3BF, 0xBFEBFBFF, 0x1C0D23AB, 0xE7};
+constexpr CpuRegisters kSkylakeSp = {0x16, 0x7FFEFBFF, 0xBFEBFBFF, 0xD39FFFFB, 0x2FF};
+// The machine these tests were written on (an AMD EPYC with AVX-512 under
+// a hypervisor), read with cpuid and xgetbv.
+constexpr CpuRegisters kThisEpyc = {0x1C, 0xFFFA3203, 0x178BFBFF, 0xF1BF07AB, 0xE7};
+
+CpuRegisters with(CpuRegisters r, uint32_t CpuRegisters::*word, uint32_t clear, uint32_t set = 0)
+{
+    r.*word = (r.*word & ~clear) | set;
+    return r;
+}
+
+CpuRegisters with_xcr0(CpuRegisters r, uint64_t xcr0)
+{
+    r.xcr0 = xcr0;
+    return r;
+}
+
+CpuRegisters with_max_leaf(CpuRegisters r, uint32_t max_leaf)
+{
+    r.max_leaf = max_leaf;
+    return r;
+}
+
+constexpr uint32_t kSse2 = 1u << 26, kOsxsave = 1u << 27, kAvx = 1u << 28;
+constexpr uint32_t kAvx2 = 1u << 5, kF = 1u << 16, kDq = 1u << 17, kVl = 1u << 31;
+
+TEST(CpuDetection, LevelFromRegisters)
+{
+    const Row rows[] = {
+        // Real CPUs.
+        {"Pentium III: SSE but no SSE2", kPentium3, CpuLevel::scalar},
+        {"Pentium 4: SSE2 only", kPentium4, CpuLevel::sse2},
+        {"Sandy Bridge: AVX, no AVX2", kSandyBridge, CpuLevel::sse2},
+        {"Sandy Bridge under an OS without XSAVE (OSXSAVE clear, xcr0 not read)",
+         with_xcr0(with(kSandyBridge, &CpuRegisters::leaf1_ecx, kOsxsave), 0), CpuLevel::sse2},
+        {"Haswell: AVX2 without AVX-512", kHaswell, CpuLevel::avx2},
+        {"Haswell under an OS that saves no AVX state", with_xcr0(kHaswell, 0x3), CpuLevel::sse2},
+        {"Zen 2: AVX2 without AVX-512", kZen2, CpuLevel::avx2},
+        {"Knights Landing: AVX-512 F without DQ and VL", kKnightsLanding, CpuLevel::avx2},
+        {"Skylake-SP, with MPX and PKRU state", kSkylakeSp, CpuLevel::avx512},
+        {"Skylake-SP under an OS without AVX-512 state", with_xcr0(kSkylakeSp, 0x7), CpuLevel::avx2},
+        {"Skylake-SP, MPX state but no AVX-512 state", with_xcr0(kSkylakeSp, 0x1F), CpuLevel::avx2},
+        {"this machine", kThisEpyc, CpuLevel::avx512},
+        {"this machine in a VM that hides the AVX-512 state", with_xcr0(kThisEpyc, 0x7), CpuLevel::avx2},
+
+        // Crafted: one thing missing at a time from a full AVX-512 CPU.
+        {"no opmask state", with_xcr0(kThisEpyc, 0xC7), CpuLevel::avx2},
+        {"no upper halves of ZMM0-15", with_xcr0(kThisEpyc, 0xA7), CpuLevel::avx2},
+        {"no ZMM16-31", with_xcr0(kThisEpyc, 0x67), CpuLevel::avx2},
+        {"no AVX state", with_xcr0(kThisEpyc, 0xE3), CpuLevel::sse2},
+        {"no SSE state", with_xcr0(kThisEpyc, 0xE5), CpuLevel::sse2},
+        {"all the AVX-512 state but no x87 bit", with_xcr0(kThisEpyc, 0xE6), CpuLevel::avx512},
+        {"no AVX512DQ", with(kThisEpyc, &CpuRegisters::leaf7_ebx, kDq), CpuLevel::avx2},
+        {"no AVX512VL", with(kThisEpyc, &CpuRegisters::leaf7_ebx, kVl), CpuLevel::avx2},
+        {"no AVX512F", with(kThisEpyc, &CpuRegisters::leaf7_ebx, kF), CpuLevel::avx2},
+        {"AVX-512 bits but no AVX2", with(kThisEpyc, &CpuRegisters::leaf7_ebx, kAvx2), CpuLevel::sse2},
+        {"AVX2 but no AVX", with(kThisEpyc, &CpuRegisters::leaf1_ecx, kAvx), CpuLevel::sse2},
+        {"OSXSAVE clear: xcr0 is not to be trusted",
+         with(kThisEpyc, &CpuRegisters::leaf1_ecx, kOsxsave), CpuLevel::sse2},
+        {"leaf 7 beyond the highest leaf", with_max_leaf(kThisEpyc, 6), CpuLevel::sse2},
+        {"leaf 7 the highest leaf", with_max_leaf(kThisEpyc, 7), CpuLevel::avx512},
+        {"no SSE2", with(kThisEpyc, &CpuRegisters::leaf1_edx, kSse2), CpuLevel::scalar},
+        {"leaf 1 beyond the highest leaf", with_max_leaf(kThisEpyc, 0), CpuLevel::scalar},
+        {"a Pentium 4's words with stale leaf 7 and xcr0 bits",
+         {0x2, 0x00004400 | kAvx, 0xBFEBFBFF, kAvx2 | kF | kDq | kVl, 0xE7}, CpuLevel::sse2},
+        {"the bits needed for AVX-512 and nothing else",
+         {7, kOsxsave | kAvx, kSse2, kAvx2 | kF | kDq | kVl, 0xE6}, CpuLevel::avx512},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(static_cast<int>(tw::cpu_level_from_registers(row.r)), static_cast<int>(row.want)) << row.why;
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+// The level in force comes from this CPU's own registers, read here again.
+TEST(CpuDetection, SupportedLevelIsThatOfThisCpu)
+{
+    CpuRegisters r{};
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    r.max_leaf = __get_cpuid_max(0, nullptr);
+    __cpuid(1, a, b, c, d);
+    r.leaf1_ecx = c;
+    r.leaf1_edx = d;
+    if (r.max_leaf >= 7) {
+        __cpuid_count(7, 0, a, b, c, d);
+        r.leaf7_ebx = b;
+    }
+    if (r.leaf1_ecx & kOsxsave) {
+        uint32_t lo = 0, hi = 0;
+        __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        r.xcr0 = (static_cast<uint64_t>(hi) << 32) | lo;
+    }
+    EXPECT_EQ(static_cast<int>(tw::cpu_supported_level()), static_cast<int>(tw::cpu_level_from_registers(r)))
+        << std::hex << "leaf 1 ecx " << r.leaf1_ecx << " edx " << r.leaf1_edx << ", leaf 7 ebx " << r.leaf7_ebx
+        << ", xcr0 " << r.xcr0;
+}
+#endif
+
+} // namespace
