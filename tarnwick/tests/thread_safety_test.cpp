@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <latch>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -180,11 +180,16 @@ TEST(ThreadSafety, SixteenThreadsMatchOneThread)
         expected.push_back(work(x, 1000u + static_cast<uint32_t>(t)));
 
     std::vector<int> mismatches(kThreads, 0);
-    std::latch start(kThreads);
+    // A spinning start line rather than std::latch: gcc 12's latch on
+    // mingw-w64 waits on a condition variable that can miss its wake-up
+    // (about one run in 60 under Wine hung for good).
+    std::atomic<int> waiting{kThreads};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            start.arrive_and_wait(); // all threads call at the same time
+            waiting.fetch_sub(1); // all threads call at the same time
+            while (waiting.load() > 0)
+                std::this_thread::yield();
             for (int round = 0; round < kRounds; ++round)
                 if (work(x, 1000u + static_cast<uint32_t>(t)) != expected[static_cast<size_t>(t)])
                     ++mismatches[static_cast<size_t>(t)];
