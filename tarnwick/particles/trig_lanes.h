@@ -196,11 +196,21 @@ template <class L>
             rh = select(below, rh, rh4);
             rl = select(below, rl, rl4);
         }
-        hi = select(near, x, rh);
-        lo = select(near, L(0.0), rl);
-        k = select(near, L(kRoundMagic), kk);
-        if (!all(less(ax, L(kCodyWaiteLimit)))) // also NaN
-            reduce_lanes(x, hi, lo, k);
+        // A lane within pi/4 has q = 0 (kPio4 * kTwoOverPi rounds to 1/2,
+        // and the sum with kRoundMagic ties to even), for which the
+        // reduction gives hi = x, lo = +0 and the pattern of kRoundMagic
+        // exactly: no need to pick its own values.
+        hi = rh;
+        lo = rl;
+        k = kk;
+        if (!all(less(ax, L(kCodyWaiteLimit)))) { // also NaN
+            // Copies, so that hi, lo and k can stay in registers.
+            L rh_exact = hi, rl_exact = lo, kq = k;
+            reduce_lanes(x, rh_exact, rl_exact, kq);
+            hi = rh_exact;
+            lo = rl_exact;
+            k = kq;
+        }
     }
 
     L s = sin_full(hi, lo);
