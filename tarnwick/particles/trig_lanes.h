@@ -153,6 +153,26 @@ void reduce_lanes(L x, L &hi, L &lo, L &k) noexcept
     k = L::load(ks);
 }
 
+// sin_cos_lanes for lanes below 2^10 (see there), without branches.
+template <class L>
+[[gnu::always_inline]] inline void sin_cos_below(L x, L &sin_out, L &cos_out) noexcept
+{
+    const L kk = x * L(kTwoOverPi) + L(kRoundMagic);
+    const L q = kk - L(kRoundMagic);
+    const L t = x - q * L(kPio2s_1); // exact
+    L e;
+    const L h = two_sum(t, q * L(-kPio2s_2), e);
+    const L rest = e + q * L(-kPio2s_3);
+    const L hi = h + rest;
+    const L lo = (h - hi) + rest;
+    const L s = sin_full(hi, lo);
+    const L c = cos_full(hi, lo);
+    const auto odd = low_bit(kk);
+    const L sign = L::bits(kSignBit);
+    sin_out = bit_xor(select(odd, c, s), bit_and(int_shl(kk, 62), sign));
+    cos_out = bit_xor(select(odd, s, c), bit_and(int_shl(int_add(kk, L::bits(1)), 62), sign));
+}
+
 } // namespace trig_detail
 
 // Sine and cosine of every lane of x (radians); NaN and infinities give NaN.
@@ -232,6 +252,39 @@ template <class L>
     cos_out = c;
 }
 
+// Sine and cosine of N batches at once. When every lane of every batch lies
+// below 2^10 (the common case of large angles), the batches go through one
+// straight run of code without branches between them, so that the processor
+// overlaps their dependency chains; each lane gets the bits sin_cos_lanes
+// gives it (a lane within pi/4 has q = 0, whose reduction and quadrant change
+// nothing; the short lanes are picked at the end as there).
+template <class L, int N>
+[[gnu::always_inline]] inline void sin_cos_batches(const L (&x)[N], L (&sin_out)[N], L (&cos_out)[N]) noexcept
+{
+    using namespace trig_detail;
+    L ax[N];
+    bool all_short = true, all_below = true;
+    for (int i = 0; i < N; ++i) {
+        ax[i] = bit_and(x[i], L::bits(kAbsMask));
+        all_short = all_short && all(less_equal(ax[i], L(kShortLimit)));
+        all_below = all_below && all(less(ax[i], L(kShortReductionLimit)));
+    }
+    if (all_short || !all_below) {
+        for (int i = 0; i < N; ++i)
+            sin_cos_lanes(x[i], sin_out[i], cos_out[i]);
+        return;
+    }
+    for (int i = 0; i < N; ++i)
+        sin_cos_below(x[i], sin_out[i], cos_out[i]);
+    for (int i = 0; i < N; ++i) {
+        const auto short_lanes = less_equal(ax[i], L(kShortLimit));
+        if (any(short_lanes)) {
+            sin_out[i] = select(short_lanes, sin_short(x[i]), sin_out[i]);
+            cos_out[i] = select(short_lanes, cos_short(x[i]), cos_out[i]);
+        }
+    }
+}
+
 } // namespace tw
 
 namespace tw {
@@ -242,6 +295,15 @@ template <class L>
 void sin_cos_array_lanes(const double *x, double *sin_out, double *cos_out, int32_t n) noexcept
 {
     int32_t i = 0;
+    for (; n - i >= 2 * L::width; i += 2 * L::width) {
+        const L xs[2] = {L::load(x + i), L::load(x + i + L::width)};
+        L s[2], c[2];
+        sin_cos_batches(xs, s, c);
+        s[0].store(sin_out + i);
+        c[0].store(cos_out + i);
+        s[1].store(sin_out + i + L::width);
+        c[1].store(cos_out + i + L::width);
+    }
     for (; n - i >= L::width; i += L::width) {
         L s, c;
         sin_cos_lanes(L::load(x + i), s, c);
