@@ -263,13 +263,22 @@ template <class L, int N>
 {
     using namespace trig_detail;
     L ax[N];
-    bool all_short = true, all_below = true;
-    for (int i = 0; i < N; ++i) {
+    ax[0] = bit_and(x[0], L::bits(kAbsMask));
+    auto every_short = less_equal(ax[0], L(kShortLimit));
+    auto every_below = less(ax[0], L(kShortReductionLimit));
+    for (int i = 1; i < N; ++i) {
         ax[i] = bit_and(x[i], L::bits(kAbsMask));
-        all_short = all_short && all(less_equal(ax[i], L(kShortLimit)));
-        all_below = all_below && all(less(ax[i], L(kShortReductionLimit)));
+        every_short = every_short & less_equal(ax[i], L(kShortLimit));
+        every_below = every_below & less(ax[i], L(kShortReductionLimit));
     }
-    if (all_short || !all_below) {
+    if (all(every_short)) {
+        for (int i = 0; i < N; ++i) {
+            sin_out[i] = sin_short(x[i]);
+            cos_out[i] = cos_short(x[i]);
+        }
+        return;
+    }
+    if (!all(every_below)) { // also NaN
         for (int i = 0; i < N; ++i)
             sin_cos_lanes(x[i], sin_out[i], cos_out[i]);
         return;
