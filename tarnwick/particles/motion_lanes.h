@@ -32,9 +32,10 @@ struct TurnLanes {
 template <class L>
 inline void turn_angles(const RecordLanes<L> &r, L t, TurnLanes<L> &a) noexcept
 {
-    sin_cos_lanes(t * r.wx, a.sa, a.ca);
-    sin_cos_lanes(t * r.wy, a.sb, a.cb);
-    sin_cos_lanes(t * r.wz, a.sg, a.cg);
+    const L x[3] = {t * r.wx, t * r.wy, t * r.wz};
+    L s[3], c[3];
+    sin_cos_batches(x, s, c);
+    a = {s[0], c[0], s[1], c[1], s[2], c[2]};
 }
 
 template <class L>

@@ -153,6 +153,26 @@ void reduce_lanes(L x, L &hi, L &lo, L &k) noexcept
     k = L::load(ks);
 }
 
+// sin_cos_lanes for lanes below 2^10 (see there), without branches.
+template <class L>
+[[gnu::always_inline]] inline void sin_cos_below(L x, L &sin_out, L &cos_out) noexcept
+{
+    const L kk = x * L(kTwoOverPi) + L(kRoundMagic);
+    const L q = kk - L(kRoundMagic);
+    const L t = x - q * L(kPio2s_1); // exact
+    L e;
+    const L h = two_sum(t, q * L(-kPio2s_2), e);
+    const L rest = e + q * L(-kPio2s_3);
+    const L hi = h + rest;
+    const L lo = (h - hi) + rest;
+    const L s = sin_full(hi, lo);
+    const L c = cos_full(hi, lo);
+    const auto odd = low_bit(kk);
+    const L sign = L::bits(kSignBit);
+    sin_out = bit_xor(select(odd, c, s), bit_and(int_shl(kk, 62), sign));
+    cos_out = bit_xor(select(odd, s, c), bit_and(int_shl(int_add(kk, L::bits(1)), 62), sign));
+}
+
 } // namespace trig_detail
 
 // Sine and cosine of every lane of x (radians); NaN and infinities give NaN.
@@ -196,11 +216,21 @@ template <class L>
             rh = select(below, rh, rh4);
             rl = select(below, rl, rl4);
         }
-        hi = select(near, x, rh);
-        lo = select(near, L(0.0), rl);
-        k = select(near, L(kRoundMagic), kk);
-        if (!all(less(ax, L(kCodyWaiteLimit)))) // also NaN
-            reduce_lanes(x, hi, lo, k);
+        // A lane within pi/4 has q = 0 (kPio4 * kTwoOverPi rounds to 1/2,
+        // and the sum with kRoundMagic ties to even), for which the
+        // reduction gives hi = x, lo = +0 and the pattern of kRoundMagic
+        // exactly: no need to pick its own values.
+        hi = rh;
+        lo = rl;
+        k = kk;
+        if (!all(less(ax, L(kCodyWaiteLimit)))) { // also NaN
+            // Copies, so that hi, lo and k can stay in registers.
+            L rh_exact = hi, rl_exact = lo, kq = k;
+            reduce_lanes(x, rh_exact, rl_exact, kq);
+            hi = rh_exact;
+            lo = rl_exact;
+            k = kq;
+        }
     }
 
     L s = sin_full(hi, lo);
@@ -222,6 +252,48 @@ template <class L>
     cos_out = c;
 }
 
+// Sine and cosine of N batches at once. When every lane of every batch lies
+// below 2^10 (the common case of large angles), the batches go through one
+// straight run of code without branches between them, so that the processor
+// overlaps their dependency chains; each lane gets the bits sin_cos_lanes
+// gives it (a lane within pi/4 has q = 0, whose reduction and quadrant change
+// nothing; the short lanes are picked at the end as there).
+template <class L, int N>
+[[gnu::always_inline]] inline void sin_cos_batches(const L (&x)[N], L (&sin_out)[N], L (&cos_out)[N]) noexcept
+{
+    using namespace trig_detail;
+    L ax[N];
+    ax[0] = bit_and(x[0], L::bits(kAbsMask));
+    auto every_short = less_equal(ax[0], L(kShortLimit));
+    auto every_below = less(ax[0], L(kShortReductionLimit));
+    for (int i = 1; i < N; ++i) {
+        ax[i] = bit_and(x[i], L::bits(kAbsMask));
+        every_short = every_short & less_equal(ax[i], L(kShortLimit));
+        every_below = every_below & less(ax[i], L(kShortReductionLimit));
+    }
+    if (all(every_short)) {
+        for (int i = 0; i < N; ++i) {
+            sin_out[i] = sin_short(x[i]);
+            cos_out[i] = cos_short(x[i]);
+        }
+        return;
+    }
+    if (!all(every_below)) { // also NaN
+        for (int i = 0; i < N; ++i)
+            sin_cos_lanes(x[i], sin_out[i], cos_out[i]);
+        return;
+    }
+    for (int i = 0; i < N; ++i)
+        sin_cos_below(x[i], sin_out[i], cos_out[i]);
+    for (int i = 0; i < N; ++i) {
+        const auto short_lanes = less_equal(ax[i], L(kShortLimit));
+        if (any(short_lanes)) {
+            sin_out[i] = select(short_lanes, sin_short(x[i]), sin_out[i]);
+            cos_out[i] = select(short_lanes, cos_short(x[i]), cos_out[i]);
+        }
+    }
+}
+
 } // namespace tw
 
 namespace tw {
@@ -232,6 +304,15 @@ template <class L>
 void sin_cos_array_lanes(const double *x, double *sin_out, double *cos_out, int32_t n) noexcept
 {
     int32_t i = 0;
+    for (; n - i >= 2 * L::width; i += 2 * L::width) {
+        const L xs[2] = {L::load(x + i), L::load(x + i + L::width)};
+        L s[2], c[2];
+        sin_cos_batches(xs, s, c);
+        s[0].store(sin_out + i);
+        c[0].store(cos_out + i);
+        s[1].store(sin_out + i + L::width);
+        c[1].store(cos_out + i + L::width);
+    }
     for (; n - i >= L::width; i += L::width) {
         L s, c;
         sin_cos_lanes(L::load(x + i), s, c);
