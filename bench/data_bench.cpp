@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/tests/sample_data.h"
+#include "data_streams.h"
 #include "tw_libdeflate.h"
 #include "tarnwick.h"
 
@@ -65,37 +65,13 @@ void BM_compress2(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-Bytes packed(const Bytes &input)
-{
-    uLongf length = compressBound(static_cast<uLong>(input.size()));
-    Bytes out(length);
-    compress2(out.data(), &length, input.data(), static_cast<uLong>(input.size()), 6);
-    out.resize(length);
-    return out;
-}
-
-// A pool of live particles after a few frames, as a host would store it:
-// floats of every exponent and sign, poorly compressible (about 1.1 : 1 at
-// level 6).
-Bytes particle_records(size_t size)
-{
-    const int32_t count = static_cast<int32_t>(size / sizeof(Particle)) + 1;
-    std::vector<Particle> pool(static_cast<size_t>(count));
-    const Vec3 origin = {0, 0, 0}, up = {0, 4, 0}, spread = {1, 1, 1}, gravity = {0, -9.8f, 0};
-    VBPSysSpawn(pool.data(), count, 0, 2.0f, 1.0f, &origin, &up, &origin, &spread, &spread, &spread);
-    for (int frame = 0; frame < 5; ++frame)
-        VBPSysCalc(pool.data(), count, &gravity, &origin, 0.016f);
-    Bytes out(size);
-    std::memcpy(out.data(), pool.data(), size);
-    return out;
-}
-
 // range(0): expanded size in bytes; range(1): 0 text-like, 1 particle records.
 struct Stream {
     Bytes input, stream;
     explicit Stream(const benchmark::State &state)
-        : input(state.range(1) == 0 ? tw_test::sample_data(static_cast<size_t>(state.range(0)))
-                                    : particle_records(static_cast<size_t>(state.range(0)))),
+        : input(state.range(1) == 0
+                    ? tw_test::sample_data(static_cast<size_t>(state.range(0)))
+                    : particle_records(static_cast<size_t>(state.range(0)), VBPSysSpawn, VBPSysCalc)),
           stream(packed(input))
     {
     }

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "data/tests/sample_data.h"
+#include "data_streams.h"
 #include "dll_timing.h"
 #include "tarnwick.h"
 
@@ -26,31 +26,6 @@ using DecompressFn = int32_t(TW_CALL *)(void *, int32_t *, const void *, int32_t
 using SpawnFn = int32_t(TW_CALL *)(Particle *, int32_t, int32_t, float, float, const Vec3 *, const Vec3 *,
                                    const Vec3 *, const Vec3 *, const Vec3 *, const Vec3 *);
 using CalcFn = int32_t(TW_CALL *)(Particle *, int32_t, const Vec3 *, const Vec3 *, float);
-
-Bytes packed(const Bytes &input)
-{
-    uLongf length = compressBound(static_cast<uLong>(input.size()));
-    Bytes out(length);
-    compress2(out.data(), &length, input.data(), static_cast<uLong>(input.size()), 6);
-    out.resize(length);
-    return out;
-}
-
-// A pool of live particles after a few frames, as data_bench makes it.
-Bytes particle_records(HMODULE dll, size_t size)
-{
-    const auto spawn = export_named<SpawnFn>(dll, "VBPSysSpawn");
-    const auto calc = export_named<CalcFn>(dll, "VBPSysCalc");
-    const int32_t count = static_cast<int32_t>(size / sizeof(Particle)) + 1;
-    std::vector<Particle> pool(static_cast<size_t>(count));
-    const Vec3 origin = {0, 0, 0}, up = {0, 4, 0}, spread = {1, 1, 1}, gravity = {0, -9.8f, 0};
-    spawn(pool.data(), count, 0, 2.0f, 1.0f, &origin, &up, &origin, &spread, &spread, &spread);
-    for (int frame = 0; frame < 5; ++frame)
-        calc(pool.data(), count, &gravity, &origin, 0.016f);
-    Bytes out(size);
-    std::memcpy(out.data(), pool.data(), size);
-    return out;
-}
 
 double seconds_since(std::chrono::steady_clock::time_point start)
 {
@@ -99,7 +74,9 @@ int main()
     std::printf("%-26s %8s %10s %12s   %s\n", "stream", "packed", "uncompress", "VBdecompress",
                 "uncompress / VBdecompress");
     bool ok = time_stream("1 MB text-like", decompress, tw_test::sample_data(kSize));
-    ok = time_stream("1 MB particle records", decompress, particle_records(dll, kSize)) && ok;
+    const Bytes records = particle_records(kSize, export_named<SpawnFn>(dll, "VBPSysSpawn"),
+                                           export_named<CalcFn>(dll, "VBPSysCalc"));
+    ok = time_stream("1 MB particle records", decompress, records) && ok;
     FreeLibrary(dll);
     return ok ? 0 : 1;
 }

@@ -117,6 +117,23 @@ int32_t spawn_in_pool(Particle *pool, int32_t count, int32_t max_new, float life
     return 0;
 }
 
+// Records written whole, with the draws from batch, when no Vec3 argument
+// lies inside the pool; the field order otherwise.
+int32_t spawn_with(DrawsInBlockFn batch, Particle *pool, int32_t count, int32_t max_new,
+                   float life_base, float life_spread,
+                   const Vec3 *base_position, const Vec3 *base_velocity,
+                   const Vec3 *base_angular_velocity,
+                   const Vec3 *position_spread, const Vec3 *velocity_spread,
+                   const Vec3 *angular_spread) noexcept
+{
+    const Vec3 *const vec[6] = {base_position, base_velocity, base_angular_velocity,
+                                position_spread, velocity_spread, angular_spread};
+    if (all_apart(pool, count, vec))
+        return spawn_apart(pool, count, max_new, life_base, life_spread, vec, batch);
+    return spawn_in_pool(pool, count, max_new, life_base, life_spread, base_position, base_velocity,
+                         base_angular_velocity, position_spread, velocity_spread, angular_spread);
+}
+
 } // namespace
 
 int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
@@ -126,12 +143,9 @@ int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
                         const Vec3 *position_spread, const Vec3 *velocity_spread,
                         const Vec3 *angular_spread) noexcept
 {
-    const Vec3 *const vec[6] = {base_position, base_velocity, base_angular_velocity,
-                                position_spread, velocity_spread, angular_spread};
-    if (all_apart(pool, count, vec))
-        return spawn_apart(pool, count, max_new, life_base, life_spread, vec, nullptr);
-    return spawn_in_pool(pool, count, max_new, life_base, life_spread, base_position, base_velocity,
-                         base_angular_velocity, position_spread, velocity_spread, angular_spread);
+    return spawn_with(nullptr, pool, count, max_new, life_base, life_spread, base_position,
+                      base_velocity, base_angular_velocity, position_spread, velocity_spread,
+                      angular_spread);
 }
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -142,12 +156,9 @@ int32_t spawn_particles_avx2(Particle *pool, int32_t count, int32_t max_new,
                              const Vec3 *position_spread, const Vec3 *velocity_spread,
                              const Vec3 *angular_spread) noexcept
 {
-    const Vec3 *const vec[6] = {base_position, base_velocity, base_angular_velocity,
-                                position_spread, velocity_spread, angular_spread};
-    if (all_apart(pool, count, vec))
-        return spawn_apart(pool, count, max_new, life_base, life_spread, vec, random_draws_in_block_avx2);
-    return spawn_in_pool(pool, count, max_new, life_base, life_spread, base_position, base_velocity,
-                         base_angular_velocity, position_spread, velocity_spread, angular_spread);
+    return spawn_with(random_draws_in_block_avx2, pool, count, max_new, life_base, life_spread,
+                      base_position, base_velocity, base_angular_velocity, position_spread,
+                      velocity_spread, angular_spread);
 }
 #endif
 

@@ -92,15 +92,7 @@ const Bytes &sample()
 // Bytes that do not compress: every level must fall back to stored blocks.
 const Bytes &noise()
 {
-    static const Bytes data = [] {
-        Bytes out(100000);
-        uint32_t state = 99;
-        for (uint8_t &b : out) {
-            state = state * 1664525u + 1013904223u;
-            b = static_cast<uint8_t>(state >> 24);
-        }
-        return out;
-    }();
+    static const Bytes data = tw_test::noise_data(100000, 99);
     return data;
 }
 

@@ -197,15 +197,7 @@ Bytes zlib_stream(const Bits &deflate, const Bytes &output, int cinfo = 7)
     return s;
 }
 
-const Bytes noise = [] {
-    Bytes out(40000);
-    uint32_t state = 7;
-    for (uint8_t &b : out) {
-        state = state * 1664525u + 1013904223u;
-        b = static_cast<uint8_t>(state >> 24);
-    }
-    return out;
-}();
+const Bytes noise = tw_test::noise_data(40000, 7);
 
 Bytes head(const Bytes &b, size_t n)
 {

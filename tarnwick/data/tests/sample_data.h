@@ -33,4 +33,17 @@ inline Bytes sample_data(size_t size)
     return out;
 }
 
+// size bytes that do not compress: the top bytes of a linear congruential
+// sequence started at seed.
+inline Bytes noise_data(size_t size, uint32_t seed)
+{
+    Bytes out(size);
+    uint32_t state = seed;
+    for (uint8_t &b : out) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(state >> 24);
+    }
+    return out;
+}
+
 } // namespace tw_test

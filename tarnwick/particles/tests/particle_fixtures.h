@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "tarnwick.h"
 
@@ -19,6 +20,17 @@ inline Particle make_particle(Vec3 position, Vec3 velocity, Vec3 angular, float 
 inline bool same_bytes(const void *a, const void *b, size_t n)
 {
     return std::memcmp(a, b, n) == 0;
+}
+
+// Distance in units in the last place between two finite doubles.
+inline int64_t ulps(double a, double b)
+{
+    auto key = [](double v) {
+        const int64_t i = std::bit_cast<int64_t>(v);
+        return i < 0 ? std::numeric_limits<int64_t>::min() - i : i;
+    };
+    const int64_t d = key(a) - key(b);
+    return d < 0 ? -d : d;
 }
 
 // Distance in float ulps (0 for bit-identical values, including NaNs).

@@ -13,6 +13,7 @@
 
 #include "half_pi_table.h"
 #include "particles/simd_paths.h"
+#include "particle_fixtures.h"
 #include "particles/trig.h"
 #include "width_levels.h"
 
@@ -21,15 +22,7 @@ namespace {
 using tw_test::HalfPiCase;
 using tw_test::kHalfPiCases;
 
-int64_t ulps(double a, double b)
-{
-    auto key = [](double v) {
-        const int64_t i = std::bit_cast<int64_t>(v);
-        return i < 0 ? std::numeric_limits<int64_t>::min() - i : i;
-    };
-    const int64_t d = key(a) - key(b);
-    return d < 0 ? -d : d;
-}
+using tw_test::ulps;
 
 // Each case at x and at -x: sin(-x) = -sin x and cos(-x) = cos x exactly.
 struct Signed {

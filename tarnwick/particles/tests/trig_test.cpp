@@ -9,20 +9,12 @@
 #include <limits>
 #include <random>
 
+#include "particle_fixtures.h"
 #include "particles/trig.h"
 
 namespace {
 
-// Distance in units in the last place between two finite doubles.
-int64_t ulps(double a, double b)
-{
-    auto key = [](double v) {
-        const int64_t i = std::bit_cast<int64_t>(v);
-        return i < 0 ? std::numeric_limits<int64_t>::min() - i : i;
-    };
-    const int64_t d = key(a) - key(b);
-    return d < 0 ? -d : d;
-}
+using tw_test::ulps;
 
 struct Known {
     const char *what;
