@@ -5,7 +5,11 @@
 # scripts/fetch-libdeflate.sh fetches it once into a cache outside the tree
 # (it checks what it fetched and prints where it lies); this build copies the
 # part it needs into the build tree and applies libdeflate-zlib-rules.patch,
-# which makes the decompressor accept no stream that zlib refuses. Only the
+# which makes the decompressor accept no stream that zlib refuses, then
+# libdeflate-i686-copy.patch, which copies matches 8 bytes at a time in
+# 32-bit code (the 32-bit DLL under Wine: 2.41x zlib's uncompress on
+# data_bench's 1 MB text-like stream before it, 2.72x after; x86-64 builds
+# compile the same code as before). Only the
 # decompression side is built: the DEFLATE and zlib decompressors, Adler-32,
 # the allocation helpers and the x86 CPU feature detection.
 #
@@ -15,12 +19,19 @@
 # Debian's shared libdeflate as an independent reader.
 
 set(libdeflate_fetch ${PROJECT_SOURCE_DIR}/scripts/fetch-libdeflate.sh)
-set(libdeflate_patch ${CMAKE_CURRENT_LIST_DIR}/libdeflate-zlib-rules.patch)
+set(libdeflate_patches
+  ${CMAKE_CURRENT_LIST_DIR}/libdeflate-zlib-rules.patch
+  ${CMAKE_CURRENT_LIST_DIR}/libdeflate-i686-copy.patch)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${libdeflate_fetch} ${libdeflate_patch} ${CMAKE_CURRENT_LIST_FILE})
+  ${libdeflate_fetch} ${libdeflate_patches} ${CMAKE_CURRENT_LIST_FILE})
 
 set(libdeflate_dir ${CMAKE_BINARY_DIR}/libdeflate)
-file(SHA256 ${libdeflate_patch} libdeflate_patch_hash)
+set(libdeflate_patch_hashes "")
+foreach(patch IN LISTS libdeflate_patches)
+  file(SHA256 ${patch} hash)
+  string(APPEND libdeflate_patch_hashes ${hash})
+endforeach()
+string(SHA256 libdeflate_patch_hash "${libdeflate_patch_hashes}")
 file(SHA256 ${libdeflate_fetch} libdeflate_fetch_hash)
 set(libdeflate_stamp ${libdeflate_dir}/.made-${libdeflate_fetch_hash}-${libdeflate_patch_hash})
 
@@ -39,11 +50,14 @@ if(NOT EXISTS ${libdeflate_stamp})
   file(COPY ${libdeflate_source}/lib ${libdeflate_source}/libdeflate.h
             ${libdeflate_source}/common_defs.h ${libdeflate_source}/COPYING
        DESTINATION ${libdeflate_dir})
-  execute_process(COMMAND ${TW_PATCH} -p1 -s -i ${libdeflate_patch}
-    WORKING_DIRECTORY ${libdeflate_dir} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "libdeflate-zlib-rules.patch does not apply to ${libdeflate_source}")
-  endif()
+  foreach(patch IN LISTS libdeflate_patches)
+    execute_process(COMMAND ${TW_PATCH} -p1 -s -i ${patch}
+      WORKING_DIRECTORY ${libdeflate_dir} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      get_filename_component(patch_name ${patch} NAME)
+      message(FATAL_ERROR "${patch_name} does not apply to ${libdeflate_source}")
+    endif()
+  endforeach()
   file(TOUCH ${libdeflate_stamp})
 endif()
 

@@ -167,6 +167,49 @@ Record work(const Exports &x, uint32_t seed)
     return r;
 }
 
+// The decompressor picks its code for the CPU on its first call: sixteen
+// threads make their first calls at once, before any other call has made
+// that choice (this test runs first, on a library just loaded), each
+// expanding a stream long enough for the fast pass. ThreadSanitizer reports
+// the choice if two threads race on it.
+TEST(ThreadSafety, FirstDecompressionsAtOnce)
+{
+    tw_test::HostLibrary lib;
+    ASSERT_TRUE(lib.loaded());
+    const Exports x(lib);
+    ASSERT_TRUE(x.complete());
+
+    Lcg g{7};
+    std::vector<uint8_t> text(64 * 1024);
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<uint8_t>("first calls "[i % 12] + (g.next() >> 30));
+    std::vector<uint8_t> packed(text.size() + text.size() / 1000 + 13);
+    int32_t packed_length = static_cast<int32_t>(packed.size());
+    ASSERT_EQ(x.compress(packed.data(), &packed_length, text.data(), static_cast<int32_t>(text.size()), 6), 0);
+    ASSERT_GE(packed_length, 1024); // the fast pass's least source
+
+    std::vector<int> results(kThreads, -1);
+    std::vector<std::vector<uint8_t>> outs(kThreads, std::vector<uint8_t>(text.size()));
+    std::atomic<int> waiting{kThreads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            std::vector<uint8_t> &out = outs[static_cast<size_t>(t)];
+            int32_t length = static_cast<int32_t>(out.size());
+            const int32_t rc = x.decompress(out.data(), &length, packed.data(), packed_length);
+            results[static_cast<size_t>(t)] = rc == 0 && length == static_cast<int32_t>(text.size()) ? 0 : 1;
+        });
+    for (std::thread &th : threads)
+        th.join();
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(results[static_cast<size_t>(t)], 0) << "thread " << t;
+        EXPECT_TRUE(outs[static_cast<size_t>(t)] == text) << "thread " << t;
+    }
+}
+
 TEST(ThreadSafety, SixteenThreadsMatchOneThread)
 {
     tw_test::HostLibrary lib;

@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "data/compression.h"
-#include "tw_libdeflate.h"
-#include "sample_data.h"
 #include "tarnwick.h"
+#include "zlib_streams.h"
 
 namespace {
 
 using tw_test::Bytes;
+using tw_test::dictionary_stream;
+using tw_test::FastDecompressor;
+using tw_test::reference_stream;
 
 constexpr size_t guard = 16;      // bytes past the capacity that must stay as they were
 constexpr uint8_t fill = 0xa5;    // the destination's contents before a call
@@ -67,15 +69,6 @@ Result compress(const Bytes &source, int32_t capacity, int32_t level)
 Result decompress(const Bytes &source, int32_t capacity)
 {
     return call(false, source, capacity);
-}
-
-Bytes reference_stream(const Bytes &data, int level)
-{
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    Bytes out(size);
-    EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level), Z_OK);
-    out.resize(size);
-    return out;
 }
 
 int32_t size_of(const Bytes &b)
@@ -278,17 +271,13 @@ TEST(Compression, OutOfMemoryInsideZlib)
     }
 }
 
-struct FreeDecompressor {
-    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
-};
-
 // With the fast pass: a stream that libdeflate expands takes nothing from
 // zlib's heap, so memory short there changes nothing; one that it refuses
 // (here: no room for the last byte) goes to zlib, which then reports the
 // shortage. Both answers are those of zlib alone with memory enough.
 TEST(Compression, OutOfMemoryWithTheFastPass)
 {
-    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> fast(libdeflate_alloc_decompressor());
+    const FastDecompressor fast(libdeflate_alloc_decompressor());
     ASSERT_NE(fast, nullptr);
     const Bytes &input = sample();
     const Bytes stream = reference_stream(input, 6);
@@ -309,6 +298,41 @@ TEST(Compression, OutOfMemoryWithTheFastPass)
         if (fits) {
             EXPECT_EQ(out, input);
         }
+    }
+}
+
+// libdeflate's copy itself, not VBdecompress: a wrong match copy there only
+// fails the Adler-32 check, and zlib then gives the right answer, slowly.
+// Matches of every offset up to 40 (each copy unit of the fastloop: the
+// byte runs, offsets under a word, under 8 bytes on 32-bit x86, and the
+// rest) and of lengths about the copy's fixed 20 and 40 bytes and up to
+// 258, into a destination with no room to spare.
+TEST(Compression, FastPassCopiesEveryOffset)
+{
+    const Bytes noise_bytes = tw_test::noise_data(64, 7);
+    Bytes input;
+    for (size_t offset = 1; offset <= 40; ++offset) {
+        for (size_t length : {3, 4, 19, 20, 21, 39, 40, 41, 100, 258, 300}) {
+            input.insert(input.end(), noise_bytes.begin(), noise_bytes.begin() + 24);
+            const size_t start = input.size();
+            for (size_t i = 0; i < offset; ++i)
+                input.push_back(static_cast<uint8_t>('a' + (offset * 7 + i * 13 + length) % 26));
+            for (size_t i = 0; i < length; ++i)
+                input.push_back(input[start + i]);
+        }
+    }
+    const FastDecompressor fast(libdeflate_alloc_decompressor());
+    ASSERT_NE(fast, nullptr);
+    for (int level : {1, 6, 9}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const Bytes stream = reference_stream(input, level);
+        Bytes out(input.size());
+        size_t produced = 0;
+        EXPECT_EQ(libdeflate_zlib_decompress_ex(fast.get(), stream.data(), stream.size(), out.data(),
+                                                out.size(), nullptr, &produced),
+                  LIBDEFLATE_SUCCESS);
+        EXPECT_EQ(produced, input.size());
+        EXPECT_EQ(out, input);
     }
 }
 
@@ -343,26 +367,6 @@ TEST(Compression, RefusedArguments)
         EXPECT_EQ(r.length, c.capacity);
         EXPECT_EQ(r.out, Bytes(r.out.size(), fill)) << "the destination was written";
     }
-}
-
-// A stream made with a preset dictionary, as zlib writes it.
-Bytes dictionary_stream(const Bytes &data)
-{
-    static const char dictionary[] = "particle vertex blend skeleton";
-    z_stream s{};
-    EXPECT_EQ(deflateInit(&s, 6), Z_OK);
-    EXPECT_EQ(deflateSetDictionary(&s, reinterpret_cast<const Bytef *>(dictionary),
-                                   sizeof dictionary - 1),
-              Z_OK);
-    Bytes out(compressBound(static_cast<uLong>(data.size())) + 8);
-    s.next_in = const_cast<Bytef *>(data.data());
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-    out.resize(s.total_out);
-    EXPECT_EQ(deflateEnd(&s), Z_OK);
-    return out;
 }
 
 // The two header bytes with a valid header check (RFC 1950: a multiple of 31).

@@ -17,13 +17,15 @@
 #include <vector>
 
 #include "data/compression.h"
-#include "sample_data.h"
 #include "tarnwick.h"
-#include "tw_libdeflate.h"
+#include "zlib_streams.h"
 
 namespace {
 
 using tw_test::Bytes;
+using tw_test::dictionary_stream;
+using tw_test::FastDecompressor;
+using tw_test::reference_stream;
 
 // Bits in DEFLATE's order: numbers from the lowest bit, Huffman codewords
 // from their first (highest) bit.
@@ -296,37 +298,6 @@ Bytes stored_then_match(const Bytes &prefix, int length, int dist, int dist_symb
     return zlib_stream(b, out, cinfo);
 }
 
-Bytes reference_compress(const Bytes &data)
-{
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    Bytes out(size);
-    EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 6), Z_OK);
-    out.resize(size);
-    return out;
-}
-
-Bytes with_dictionary(const Bytes &data)
-{
-    static const char dictionary[] = "quick brown fox";
-    z_stream s{};
-    EXPECT_EQ(deflateInit(&s, 6), Z_OK);
-    EXPECT_EQ(deflateSetDictionary(&s, reinterpret_cast<const Bytef *>(dictionary), sizeof dictionary - 1),
-              Z_OK);
-    Bytes out(compressBound(static_cast<uLong>(data.size())));
-    s.next_in = const_cast<Bytef *>(data.data());
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
-
-struct FreeDecompressor {
-    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
-};
-
 constexpr tw::ZlibAllocator zlib_heap = {Z_NULL, Z_NULL, Z_NULL};
 
 struct Answer {
@@ -359,7 +330,7 @@ Answer zlib_answer(const Bytes &stream, int32_t capacity)
 TEST(CraftedStreams, SameAnswersAsZlib)
 {
     const Bytes text = tw_test::sample_data(5000);
-    const Bytes packed = reference_compress(text);
+    const Bytes packed = reference_stream(text, 6);
     const int32_t n = static_cast<int32_t>(text.size());
     const Bytes window = head(noise, 32768);
 
@@ -405,13 +376,13 @@ TEST(CraftedStreams, SameAnswersAsZlib)
         {"cut short in the data", head(packed, packed.size() / 2), n, Z_BUF_ERROR},
         {"an exact-fit output", packed, n, Z_OK},
         {"an output one byte short", packed, n - 1, Z_BUF_ERROR},
-        {"an output of 0 bytes into nothing", reference_compress({}), 0, Z_OK, true},
-        {"a preset dictionary", with_dictionary(text), n, Z_NEED_DICT},
-        {"a preset dictionary cut in its id", head(with_dictionary(text), 4), n, Z_BUF_ERROR},
+        {"an output of 0 bytes into nothing", reference_stream({}, 6), 0, Z_OK, true},
+        {"a preset dictionary", dictionary_stream(text), n, Z_NEED_DICT},
+        {"a preset dictionary cut in its id", head(dictionary_stream(text), 4), n, Z_BUF_ERROR},
     };
     // The export, which takes short sources to zlib at once, and the fast
     // pass on every row, as the export runs it on longer sources.
-    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> fast(libdeflate_alloc_decompressor());
+    const FastDecompressor fast(libdeflate_alloc_decompressor());
     ASSERT_NE(fast, nullptr);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,0 +1,52 @@
+// Reference zlib streams, made by zlib itself, and the library's copy of
+// libdeflate's decompressor, for the tests of VBdecompress and its fast pass.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <memory>
+
+#include "sample_data.h"
+#include "tw_libdeflate.h"
+
+namespace tw_test {
+
+// data packed by compress2 at level.
+inline Bytes reference_stream(const Bytes &data, int level)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes out(size);
+    EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// data packed at level 6 with a preset dictionary, as zlib writes it.
+inline Bytes dictionary_stream(const Bytes &data)
+{
+    static const char dictionary[] = "particle vertex blend skeleton";
+    z_stream s{};
+    EXPECT_EQ(deflateInit(&s, 6), Z_OK);
+    EXPECT_EQ(deflateSetDictionary(&s, reinterpret_cast<const Bytef *>(dictionary), sizeof dictionary - 1),
+              Z_OK);
+    Bytes out(compressBound(static_cast<uLong>(data.size())) + 8);
+    s.next_in = const_cast<Bytef *>(data.data());
+    s.avail_in = static_cast<uInt>(data.size());
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+    out.resize(s.total_out);
+    EXPECT_EQ(deflateEnd(&s), Z_OK);
+    return out;
+}
+
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+// The fast pass's decompressor, freed when it goes out of scope.
+using FastDecompressor = std::unique_ptr<libdeflate_decompressor, FreeDecompressor>;
+
+} // namespace tw_test
