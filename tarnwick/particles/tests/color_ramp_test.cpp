@@ -162,10 +162,12 @@ TEST(ColorRamp, ExtremeKeyCounts)
 }
 
 // Every CPU path this machine has gives the scalar path's bits: ramps of one
-// to forty segments (ordered, unordered, with empty and flat segments), ages
-// inside, between, on and just beside the key times, outside the ramp, NaN,
-// infinities and denormals, at counts that leave every possible remainder
-// after the vector width. Nothing is written past the last record.
+// to forty segments (ascending, unordered, with empty and flat segments, with
+// a NaN key time), ages inside, between, on and just beside the key times,
+// outside the ramp, NaN, infinities and denormals, at counts that leave every
+// possible remainder after the vector width and the sixteen-record step, into
+// colours that start at each 16-byte offset from a 64-byte boundary and at
+// one that is not 16-byte aligned. Nothing is written outside the records.
 TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
 {
     std::mt19937 gen(77);
@@ -186,7 +188,8 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
     };
     // Long ramps with some empty and some reversed segments, at the sizes
     // where the vector paths change strategy (one or two table permutes,
-    // segment table, early exit).
+    // segment table, early exit); and ascending ones, which the AVX-512 path
+    // searches by counting keys, from three segments to sixteen.
     for (const int32_t segments : {8, 9, 16, 17, 18, 40}) {
         Ramp many{"long ramp", {}, segments};
         float time = -0.2f;
@@ -197,6 +200,18 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         }
         ramps.push_back(many);
     }
+    for (const int32_t segments : {3, 7, 8, 9, 15, 16}) {
+        Ramp rising{"ascending ramp", {}, segments};
+        float time = -0.1f;
+        for (int k = 0; k <= segments; ++k) {
+            rising.keys.push_back({{unit(gen) * 3 - 1, unit(gen), 1e6f * unit(gen), -unit(gen)}, time});
+            time += k % 5 == 3 ? 0.0f : unit(gen) * 0.2f;
+        }
+        ramps.push_back(rising);
+    }
+    Ramp nan_key{"NaN key time", ramps.back().keys, 16};
+    nan_key.keys[5].time = std::numeric_limits<float>::quiet_NaN();
+    ramps.push_back(nan_key);
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -211,18 +226,30 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         std::shuffle(ages.begin(), ages.end(), gen);
         const std::vector<Particle> pool = pool_of_ages(ages);
 
-        for (const int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 23, 1003}) {
-            std::vector<float> want(4 * static_cast<size_t>(n) + 4, -99.0f);
+        for (const int32_t n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 35, 47, 48, 50, 1003}) {
+            const size_t floats = 4 * static_cast<size_t>(n);
+            std::vector<float> want(floats, -99.0f);
             tw::color_particles(ramp.keys.data(), ramp.key_count, want.data(), n, pool.data());
             for (const tw::CpuLevel level : tw_test::supported_levels()) {
                 ASSERT_EQ(tw::select_kernels(level), level);
                 if (level >= tw::CpuLevel::sse2) {
                     ASSERT_NE(tw::kernels.color_particles, &tw::color_particles); // a vector path runs
                 }
-                std::vector<float> got(want.size(), -99.0f);
-                VBPSysColor(ramp.keys.data(), ramp.key_count, got.data(), n, pool.data());
-                EXPECT_TRUE(tw_test::same_bytes(got.data(), want.data(), got.size() * sizeof(float)))
-                    << ramp.what << " (" << ramp.key_count << "), count " << n << ", level " << level;
+                for (const size_t offset : {0, 1, 4, 8, 12}) {
+                    // The colours at offset floats past a 64-byte boundary,
+                    // with sixteen guard floats on either side.
+                    std::vector<float> buffer(floats + 64, -99.0f);
+                    const size_t misalignment = reinterpret_cast<uintptr_t>(buffer.data()) % 64 / sizeof(float);
+                    float *got = buffer.data() + (16 - misalignment) % 16 + 16 + offset;
+                    VBPSysColor(ramp.keys.data(), ramp.key_count, got, n, pool.data());
+                    EXPECT_TRUE(tw_test::same_bytes(got, want.data(), floats * sizeof(float)))
+                        << ramp.what << " (" << ramp.key_count << "), count " << n << ", level " << level
+                        << ", offset " << offset;
+                    EXPECT_TRUE(std::all_of(buffer.data(), got, [](float v) { return v == -99.0f; }) &&
+                                std::all_of(got + floats, buffer.data() + buffer.size(),
+                                            [](float v) { return v == -99.0f; }))
+                        << ramp.what << ", count " << n << ", level " << level << ", offset " << offset;
+                }
             }
         }
     }
