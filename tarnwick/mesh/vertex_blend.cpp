@@ -54,6 +54,12 @@ int32_t blend_vertex_arrays(const BlendVertex *a, double wa, const BlendVertex *
 
 int32_t fill_blend_pattern(BlendVertex *records, int32_t count) noexcept
 {
+#if defined(__i386__) || defined(__x86_64__)
+    if (count > kFillStreamRecords) {
+        fill_blend_pattern_stream(records, count);
+        return 0;
+    }
+#endif
     for (int32_t i = 0; i < count; ++i)
         std::memcpy(records + i, fill_pattern, sizeof fill_pattern);
     return 0;

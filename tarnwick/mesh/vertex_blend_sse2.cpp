@@ -1,12 +1,59 @@
 // VBvertmixA on SSE2: one 32-byte record per step as three 2 x double pairs
 // of fields, the same products and sum as the scalar path (vertex_blend.cpp),
-// rounded to float once; the carried words are moved as raw bits. SSE2 is
+// rounded to float once; the carried words are moved as raw bits. And
+// VBVertexBlendA's pattern for large arrays, with streaming stores. SSE2 is
 // the baseline of both x86 builds.
 #include <emmintrin.h>
+
+#include <cstring>
 
 #include "mesh/vertex_blend.h"
 
 namespace tw {
+namespace {
+
+// Three records of VBVertexBlendA's pattern (1.0f .. 8.0f) in a row: the
+// bytes of the pattern from any phase 0..31 on, for up to 64 bytes.
+constexpr float pattern_x3[24] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
+                                  1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
+                                  1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
+static_assert(sizeof pattern_x3 == 3 * sizeof(BlendVertex));
+
+} // namespace
+
+// Plain stores up to the first 64-byte boundary, then whole cache lines with
+// streaming stores, which write the line without reading it first, then
+// plain stores for the last part line. A host's array may be only 4-byte
+// aligned (or not at all), so each part takes the pattern at the phase of
+// its own offset from the start of the array. The fence orders the streaming
+// stores before any store that follows the call.
+void fill_blend_pattern_stream(BlendVertex *records, int32_t count) noexcept
+{
+    if (count <= 0)
+        return;
+    auto *p = reinterpret_cast<unsigned char *>(records);
+    const auto *pattern = reinterpret_cast<const unsigned char *>(pattern_x3);
+    // In 64 bits: on i686 count * 32 does not fit a size_t.
+    const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(BlendVertex);
+    uint64_t head = (64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63;
+    if (head > bytes)
+        head = bytes;
+    std::memcpy(p, pattern, static_cast<size_t>(head));
+    const size_t phase = static_cast<size_t>(head % sizeof(BlendVertex));
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pattern + phase));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pattern + phase + 16));
+    auto *line = reinterpret_cast<__m128i *>(p + head);
+    // At most 2^30 lines: count * 32 / 64.
+    for (size_t n = static_cast<size_t>((bytes - head) / 64); n > 0; --n, line += 4) {
+        _mm_stream_si128(line, lo);
+        _mm_stream_si128(line + 1, hi);
+        _mm_stream_si128(line + 2, lo);
+        _mm_stream_si128(line + 3, hi);
+    }
+    // Whole lines are 64 bytes, two records: the phase is the head's.
+    std::memcpy(line, pattern + phase, static_cast<size_t>((bytes - head) % 64));
+    _mm_sfence();
+}
 
 int32_t blend_vertex_arrays_sse2(const BlendVertex *a, double wa, const BlendVertex *b,
                                  double wb, BlendVertex *out, int32_t count) noexcept

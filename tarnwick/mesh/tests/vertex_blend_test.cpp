@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -266,18 +267,70 @@ TEST(VertexBlend, NonPositiveCountsTouchNothing)
     }
 }
 
+// 1.0f .. 8.0f; the carried words get the patterns of 7.0f and 8.0f.
+const uint32_t fill_words[8] = {0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u,
+                                0x40A00000u, 0x40C00000u, 0x40E00000u, 0x41000000u};
+
 TEST(VertexBlend, FillWritesOneToEight)
 {
-    // 1.0f .. 8.0f; the carried words get the patterns of 7.0f and 8.0f.
-    const uint32_t pattern[8] = {0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u,
-                                 0x40A00000u, 0x40C00000u, 0x40E00000u, 0x41000000u};
     for (const int32_t third : {0, -1, INT32_MIN, 12345}) {
         BlendVertex records[3] = {sentinel(), sentinel(), sentinel()};
         EXPECT_EQ(VBVertexBlendA(records, 2, third), 0);
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(std::memcmp(&records[i], pattern, sizeof pattern), 0) << "record " << i;
+            EXPECT_EQ(std::memcmp(&records[i], fill_words, sizeof fill_words), 0) << "record " << i;
         EXPECT_TRUE(same_bytes(records[2], sentinel())) << "record 2 is beyond count";
     }
+}
+
+// Byte j of a filled array: byte j % 4 (little-endian) of word (j / 4) % 8.
+std::vector<unsigned char> filled_bytes(size_t n)
+{
+    std::vector<unsigned char> bytes(n);
+    for (size_t j = 0; j < n; ++j)
+        bytes[j] = static_cast<unsigned char>(fill_words[(j / 4) % 8] >> (8 * (j % 4)));
+    return bytes;
+}
+
+// The fill at every offset from a 64-byte boundary (a VB host's array may
+// be only 4-byte aligned; the code holds for any byte), for counts that end
+// inside the part line before the first boundary, on it, just past it, and
+// many lines later with part lines at both ends: every byte of the records
+// takes the pattern at its own offset from the array, and the 64 bytes
+// either side are untouched. Both the streaming path called directly and the
+// export around the count from which it streams.
+TEST(VertexBlend, FillAtEveryAlignmentGivesThePattern)
+{
+    constexpr size_t kGuard = 64;
+    const size_t most = static_cast<size_t>(tw::kFillStreamRecords + 3) * sizeof(BlendVertex);
+    const std::vector<unsigned char> want = filled_bytes(most);
+    std::vector<unsigned char> buffer(most + 4 * kGuard);
+    auto check = [&](const char *path, size_t offset, int32_t count, auto fill) {
+        const uintptr_t start = reinterpret_cast<uintptr_t>(buffer.data()) + kGuard;
+        unsigned char *at = buffer.data() + kGuard + (64 - start % 64) % 64 + offset;
+        const size_t n = count > 0 ? static_cast<size_t>(count) * sizeof(BlendVertex) : 0;
+        std::memset(at - kGuard, 0xAB, n + 2 * kGuard);
+        fill(reinterpret_cast<BlendVertex *>(at), count);
+        size_t wrong = 0, first = 0;
+        for (size_t j = 0; j < n + 2 * kGuard; ++j) {
+            const unsigned char expected = j < kGuard || j >= kGuard + n ? 0xAB : want[j - kGuard];
+            if (at[j - kGuard] != expected && wrong++ == 0)
+                first = j;
+        }
+        EXPECT_EQ(wrong, 0u) << path << ", offset " << offset << ", count " << count << ": first wrong byte "
+                             << static_cast<ptrdiff_t>(first) - static_cast<ptrdiff_t>(kGuard);
+    };
+    auto exported = [](BlendVertex *r, int32_t count) { EXPECT_EQ(VBVertexBlendA(r, count, 0), 0); };
+#if defined(__i386__) || defined(__x86_64__)
+    auto stream = [](BlendVertex *r, int32_t count) { tw::fill_blend_pattern_stream(r, count); };
+    for (size_t offset = 0; offset < 64; ++offset) {
+        for (const int32_t count : {INT32_MIN, -1, 0, 1, 2, 3, 4, 5, 7, 9, 63, 64, 1001})
+            check("streaming", offset, count, stream);
+    }
+#endif
+    const int32_t at_stream = tw::kFillStreamRecords;
+    for (const size_t offset : {0, 1, 4, 12, 32, 60})
+        for (const int32_t count : {at_stream - 1, at_stream, at_stream + 1, at_stream + 2, at_stream + 3})
+            check("VBVertexBlendA", offset, count, exported);
 }
 
 } // namespace
