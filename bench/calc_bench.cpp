@@ -3,6 +3,12 @@
 // copy of the pool's bytes, bench/floors.h), in ns per particle at 1 000,
 // 100 000 and 1 000 000 records (rows as in rows.h). Frame-sized angles
 // (|dt * w| <= 0.05 rad) and angles up to 100 rad.
+// The rows <kernel>_parts/<part>/<records> time the parts of the AVX-512 step
+// apart, each over the step's floor: load_store (the records transposed in
+// and out, with their conversions, and nothing else), sin_cos (the step's
+// three angles per record through sin_cos_array_avx512) and step (the whole
+// step, as the avx512 row). tarnwick/particles/tools/step_instruction_mix.py
+// counts the instructions each of them executes per batch of eight records.
 //   build/native/bin/calc_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
@@ -61,6 +67,29 @@ void sin_cos_only(benchmark::State &state, double range, int path)
         4096, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The parts of the AVX-512 step, each timed over the records' floor.
+void load_store_part(benchmark::State &state, const Row &row, Regime r)
+{
+    std::vector<Particle> pool = live_pool(row.records, r.spin);
+    const auto n = static_cast<int32_t>(row.records);
+    time_kernel<CalcFloor>(state, row, nothing, [&] { tw::load_store_avx512(pool.data(), n); });
+}
+
+// The angles the step turns its records by, dt * w per axis, as it forms them.
+void sin_cos_part(benchmark::State &state, const Row &row, Regime r)
+{
+    const std::vector<Particle> pool = live_pool(row.records, r.spin);
+    const double t = r.dt;
+    std::vector<double> x, s(3 * pool.size()), c(3 * pool.size());
+    for (const Particle &p : pool) {
+        x.push_back(t * p.angularVelocity.x);
+        x.push_back(t * p.angularVelocity.y);
+        x.push_back(t * p.angularVelocity.z);
+    }
+    const auto n = static_cast<int32_t>(x.size());
+    time_kernel<CalcFloor>(state, row, nothing, [&] { tw::sin_cos_array_avx512(x.data(), s.data(), c.data(), n); });
+}
+
 const int registered = [] {
     for (int path = 0; path < kPathCount; ++path) {
         benchmark::RegisterBenchmark((std::string("sin_cos_only/frame_") + kPathNames[path]).c_str(),
@@ -79,6 +108,21 @@ const int registered = [] {
                         calc_row(s, row, r, VBPSysCalc);
                     restore_path();
                 });
+        }
+    }
+    if (path_supported(3)) {
+        for (const Regime &r : kRegimes) {
+            const std::string kernel = std::string(r.kernel) + "_parts";
+            for (int64_t n : {int64_t{1000}, int64_t{100000}}) {
+                add_row(kernel, "floor", n, time_floor<CalcFloor>);
+                add_row(kernel, "load_store", n, [r](benchmark::State &s, const Row &row) { load_store_part(s, row, r); });
+                add_row(kernel, "sin_cos", n, [r](benchmark::State &s, const Row &row) { sin_cos_part(s, row, r); });
+                add_row(kernel, "step", n, [r](benchmark::State &s, const Row &row) {
+                    if (force_path(s, 3))
+                        calc_row(s, row, r, VBPSysCalc);
+                    restore_path();
+                });
+            }
         }
     }
     return 0;

@@ -23,14 +23,21 @@ import statistics
 import sys
 
 PATHS = ["scalar", "sse2", "avx2", "avx512"]
-VARIANTS = ["floor", "naive", "naive_rand"] + PATHS + ["library"]
+# The parts of the AVX-512 step, timed apart by calc_bench.
+PARTS = ["load_store", "sin_cos", "step"]
+VARIANTS = ["floor", "naive", "naive_rand"] + PATHS + ["library"] + PARTS
 COLOURS = {"floor": "#9a9a9a", "naive": "#d62728", "naive_rand": "#f4a582", "scalar": "#c6dbef", "sse2": "#6baed6",
-           "avx2": "#2171b5", "avx512": "#08306b", "library": "#2ca02c"}
-LABELS = {"floor": "memory floor", "naive": "naive C loop", "naive_rand": "naive, C rand()", "library": "library (one path)"}
+           "avx2": "#2171b5", "avx512": "#08306b", "library": "#2ca02c", "load_store": "#fdae6b",
+           "sin_cos": "#9e9ac8", "step": "#54278f"}
+LABELS = {"floor": "memory floor", "naive": "naive C loop", "naive_rand": "naive, C rand()", "library": "library (one path)",
+          "load_store": "AVX-512 step's loads and stores alone", "sin_cos": "its sines and cosines alone",
+          "step": "the whole AVX-512 step"}
 KERNELS = ["VBPSysCalc_frame", "VBPSysCalc_large", "VBPSysSpawn", "VBPSysColor_2seg", "VBPSysColor_8seg",
            "VBPSysRem", "VBPSysCreateBB", "VBvertmixA", "VBVertexBlendA"]
 TITLES = {"VBPSysCalc_frame": "VBPSysCalc, frame-sized angles", "VBPSysCalc_large": "VBPSysCalc, angles to 100 rad",
-          "VBPSysColor_2seg": "VBPSysColor, 2 segments", "VBPSysColor_8seg": "VBPSysColor, 8 segments"}
+          "VBPSysColor_2seg": "VBPSysColor, 2 segments", "VBPSysColor_8seg": "VBPSysColor, 8 segments",
+          "VBPSysCalc_frame_parts": "VBPSysCalc's parts, frame-sized angles",
+          "VBPSysCalc_large_parts": "VBPSysCalc's parts, angles to 100 rad"}
 SIZES = [1000, 100000, 1000000]
 SIZE_NAMES = {1000: "1k", 100000: "100k", 1000000: "1M"}
 
@@ -139,10 +146,10 @@ def plot(kernels, out):
         ax.set_ylabel("ns per record", fontsize=9)
     order = [v for v in VARIANTS if v in seen]
     fig.legend([seen[v] for v in order], [LABELS.get(v, v) for v in order], loc="lower center",
-               ncol=len(order), fontsize=9, frameon=False)
+               ncol=min(len(order), 6), fontsize=9, frameon=False)
     fig.suptitle("ns per record (log scale); above the widest path's bar: its time over the memory floor's",
                  fontsize=10)
-    fig.tight_layout(rect=(0, 0.04, 1, 0.98))
+    fig.tight_layout(rect=(0, 0.05, 1, 0.98))
     fig.savefig(out, dpi=110)
 
 

@@ -7,7 +7,7 @@
 
 namespace tw {
 
-static void load_records(const Particle *p, RecordLanes<lanes::D4> &r) noexcept
+[[gnu::always_inline]] static inline void load_records(const Particle *p, RecordLanes<lanes::D4> &r) noexcept
 {
     Columns4 c;
     load_columns4(p, c);
@@ -17,7 +17,7 @@ static void load_records(const Particle *p, RecordLanes<lanes::D4> &r) noexcept
          {{c.vx}, {c.vy}, {c.vz}}, {{c.wx}, {c.wy}, {c.wz}}};
 }
 
-static void store_records(Particle *p, const RecordLanes<lanes::D4> &r) noexcept
+[[gnu::always_inline]] static inline void store_records(Particle *p, const RecordLanes<lanes::D4> &r) noexcept
 {
     auto narrow = [](lanes::D4 d) { return _mm256_cvtpd_ps(d.v); };
     const Columns4 c = {narrow(r.px), narrow(r.py), narrow(r.pz), r.fv[0].v,

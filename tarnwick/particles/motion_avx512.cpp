@@ -1,6 +1,6 @@
 // The particle step and sin_cos on AVX-512 (F, DQ): eight records per batch,
 // transposed in AVX registers. Built with -mavx512f -mavx512dq (no FMA);
-// everything here but the two entry points is internal.
+// everything here but the entry points is internal.
 #include "particles/lanes_avx512.h"
 #include "particles/motion_lanes.h"
 #include "particles/record_columns.h"
@@ -29,7 +29,7 @@ static void transpose_halves(const __m256 a[4], __m256 out[4]) noexcept
     out[3] = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
 }
 
-static void load_records(const Particle *p, RecordLanes<lanes::D8> &r) noexcept
+[[gnu::always_inline]] static inline void load_records(const Particle *p, RecordLanes<lanes::D8> &r) noexcept
 {
     __m256 col[12];
     for (int q = 0; q < 3; ++q) {
@@ -44,7 +44,7 @@ static void load_records(const Particle *p, RecordLanes<lanes::D8> &r) noexcept
 
 // The ten floats from position to age back into the records; lifeSpan and
 // alive stay untouched in memory.
-static void store_records(Particle *p, const RecordLanes<lanes::D8> &r) noexcept
+[[gnu::always_inline]] static inline void store_records(Particle *p, const RecordLanes<lanes::D8> &r) noexcept
 {
     const __m256 col[8] = {_mm512_cvtpd_ps(r.px.v), _mm512_cvtpd_ps(r.py.v), _mm512_cvtpd_ps(r.pz.v),
                            r.fv[0].v, r.fv[1].v, r.fv[2].v, r.fw[0].v, r.fw[1].v};
@@ -71,6 +71,11 @@ int32_t advance_particles_avx512(Particle *pool, int32_t count, const Vec3 *acce
                                  const Vec3 *angular_acceleration, float dt) noexcept
 {
     return advance_lanes<lanes::D8>(pool, count, acceleration, angular_acceleration, dt);
+}
+
+void load_store_avx512(Particle *pool, int32_t count) noexcept
+{
+    load_store_lanes<lanes::D8>(pool, count);
 }
 
 void sin_cos_array_avx512(const double *x, double *sin_out, double *cos_out, int32_t n) noexcept

@@ -29,8 +29,11 @@ struct TurnLanes {
     L sa, ca, sb, cb, sg, cg;
 };
 
+// Inlined into the loop of advance_lanes: out of line (gcc's choice for this
+// long body) each batch paid for a call with a realigned stack frame and its
+// sines and cosines went through a copy on that frame.
 template <class L>
-inline void turn_angles(const RecordLanes<L> &r, L t, TurnLanes<L> &a) noexcept
+[[gnu::always_inline]] inline void turn_angles(const RecordLanes<L> &r, L t, TurnLanes<L> &a) noexcept
 {
     const L x[3] = {t * r.wx, t * r.wy, t * r.wz};
     L s[3], c[3];
@@ -113,6 +116,31 @@ inline void prefetch_ahead(const Particle *p, int n) noexcept
         __builtin_prefetch(reinterpret_cast<const void *>(ahead + static_cast<uintptr_t>(b)), 1);
 }
 
+// Batches per chunk of advance_lanes (see there).
+constexpr int32_t kStepChunk = 8;
+
+// The pool's whole batches, chunk by chunk: each chunk's records are
+// prefetched ahead and loaded, handed to passes(records, n) for its n
+// batches, then stored. Returns the number of records done.
+template <class L, class Passes>
+[[gnu::always_inline]] inline int32_t over_chunks(Particle *pool, int32_t count, Passes passes) noexcept
+{
+    RecordLanes<L> records[kStepChunk];
+    int32_t i = 0;
+    while (count - i >= L::width) {
+        int32_t n = 0;
+        for (; n < kStepChunk && count - i - n * L::width >= L::width; ++n) {
+            prefetch_ahead(pool + i + n * L::width, L::width);
+            load_records(pool + i + n * L::width, records[n]);
+        }
+        passes(records, n);
+        for (int32_t j = 0; j < n; ++j)
+            store_records(pool + i + j * L::width, records[j]);
+        i += n * L::width;
+    }
+    return i;
+}
+
 template <class L>
 int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
                       const Vec3 *angular_acceleration, float dt) noexcept
@@ -140,27 +168,31 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
     // rest of the step, store. Short loop bodies of independent batches let
     // the processor overlap them; one long body per batch runs into its
     // dependency chains.
-    constexpr int32_t kChunk = 8;
-    RecordLanes<L> records[kChunk];
-    TurnLanes<L> turns[kChunk];
-    int32_t i = 0;
-    while (count - i >= L::width) {
-        int32_t n = 0;
-        for (; n < kChunk && count - i - n * L::width >= L::width; ++n) {
-            prefetch_ahead(pool + i + n * L::width, L::width);
-            load_records(pool + i + n * L::width, records[n]);
-        }
-        for (int32_t j = 0; j < n; ++j)
-            turn_angles(records[j], tl, turns[j]);
-        for (int32_t j = 0; j < n; ++j)
-            step_lanes(records[j], turns[j], tl, dv, dw);
-        for (int32_t j = 0; j < n; ++j)
-            store_records(pool + i + j * L::width, records[j]);
-        i += n * L::width;
-    }
+    TurnLanes<L> turns[kStepChunk];
+    const int32_t i = over_chunks<L>(
+        pool, count, [&](RecordLanes<L> *records, int32_t n) __attribute__((always_inline)) {
+            for (int32_t j = 0; j < n; ++j)
+                turn_angles(records[j], tl, turns[j]);
+            for (int32_t j = 0; j < n; ++j)
+                step_lanes(records[j], turns[j], tl, dv, dw);
+        });
     if (i < count)
         advance_particles(pool + i, count - i, acceleration, angular_acceleration, dt);
     return 0;
+}
+
+// The loads and stores of advance_lanes alone, over the same chunks with the
+// same prefetches, and none of the arithmetic: every record is stored back as
+// it was loaded. The benchmarks time the step's parts apart with it.
+template <class L>
+void load_store_lanes(Particle *pool, int32_t count) noexcept
+{
+    over_chunks<L>(pool, count, [](RecordLanes<L> *records, int32_t) __attribute__((always_inline)) {
+        // As in the step, the batches wait in memory between the passes:
+        // without this the compiler would skip the conversions to double
+        // that no store needs and keep the rest in registers.
+        __asm__ volatile("" : : "r"(records) : "memory");
+    });
 }
 
 } // namespace tw

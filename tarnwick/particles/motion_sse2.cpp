@@ -9,7 +9,7 @@ namespace tw {
 
 // Two records as rows (px py pz vx), (vy vz wx wy), (wz age life alive);
 // unpacking pairs of rows gives two fields at a time.
-static void load_records(const Particle *p, RecordLanes<lanes::D2> &r) noexcept
+[[gnu::always_inline]] static inline void load_records(const Particle *p, RecordLanes<lanes::D2> &r) noexcept
 {
     const float *f0 = floats(p), *f1 = floats(p + 1);
     __m128 lo[3], hi[3];
@@ -27,7 +27,7 @@ static void load_records(const Particle *p, RecordLanes<lanes::D2> &r) noexcept
          {second_f(hi[0]), {lo[1]}, second_f(lo[1])}, {{hi[1]}, second_f(hi[1]), {lo[2]}}};
 }
 
-static void store_records(Particle *p, const RecordLanes<lanes::D2> &r) noexcept
+[[gnu::always_inline]] static inline void store_records(Particle *p, const RecordLanes<lanes::D2> &r) noexcept
 {
     auto f = [](lanes::D2 a) { return _mm_cvtpd_ps(a.v); };
     float *f0 = floats(p), *f1 = floats(p + 1);

@@ -21,6 +21,11 @@ int32_t advance_particles_avx2(Particle *pool, int32_t count, const Vec3 *accele
 int32_t advance_particles_avx512(Particle *pool, int32_t count, const Vec3 *acceleration,
                                  const Vec3 *angular_acceleration, float dt) noexcept;
 
+// The loads and stores of advance_particles_avx512 alone, for the benchmarks
+// of the step's parts (motion_lanes.h, load_store_lanes): the records stay
+// as they are.
+void load_store_avx512(Particle *pool, int32_t count) noexcept;
+
 // sin_cos of x[0..n) into sin_out and cos_out; a tail shorter than the width
 // is padded with zeros in a batch of its own.
 void sin_cos_array_scalar(const double *x, double *sin_out, double *cos_out, int32_t n) noexcept;

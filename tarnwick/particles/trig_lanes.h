@@ -153,24 +153,49 @@ void reduce_lanes(L x, L &hi, L &lo, L &k) noexcept
     k = L::load(ks);
 }
 
-// sin_cos_lanes for lanes below 2^10 (see there), without branches.
+// x * 2/pi rounded to an integer q, plus kRoundMagic: the pattern of the
+// sum holds q (the quadrant) in its low bits.
 template <class L>
-[[gnu::always_inline]] inline void sin_cos_below(L x, L &sin_out, L &cos_out) noexcept
+[[gnu::always_inline]] inline L quadrant_sum(L x) noexcept
 {
-    const L kk = x * L(kTwoOverPi) + L(kRoundMagic);
+    return x * L(kTwoOverPi) + L(kRoundMagic);
+}
+
+// The reduction in three parts, for |x| < 2^10: x - q * pi/2 = hi + lo,
+// with q from kk (quadrant_sum).
+template <class L>
+[[gnu::always_inline]] inline void reduce_below(L x, L kk, L &hi, L &lo) noexcept
+{
     const L q = kk - L(kRoundMagic);
     const L t = x - q * L(kPio2s_1); // exact
     L e;
     const L h = two_sum(t, q * L(-kPio2s_2), e);
     const L rest = e + q * L(-kPio2s_3);
-    const L hi = h + rest;
-    const L lo = (h - hi) + rest;
-    const L s = sin_full(hi, lo);
-    const L c = cos_full(hi, lo);
+    hi = h + rest;
+    lo = (h - hi) + rest;
+}
+
+// The sine and cosine of x from those of its reduced angle, s and c, by the
+// quadrant in kk: (sin, cos) = (s, c), (c, -s), (-s, -c), (-c, s).
+template <class L>
+[[gnu::always_inline]] inline void in_quadrant(L kk, L s, L c, L &sin_out, L &cos_out) noexcept
+{
     const auto odd = low_bit(kk);
     const L sign = L::bits(kSignBit);
     sin_out = bit_xor(select(odd, c, s), bit_and(int_shl(kk, 62), sign));
     cos_out = bit_xor(select(odd, s, c), bit_and(int_shl(int_add(kk, L::bits(1)), 62), sign));
+}
+
+// sin_cos_lanes for lanes below 2^10 (see there), without branches.
+template <class L>
+[[gnu::always_inline]] inline void sin_cos_below(L x, L &sin_out, L &cos_out) noexcept
+{
+    const L kk = quadrant_sum(x);
+    L hi, lo;
+    reduce_below(x, kk, hi, lo);
+    const L s = sin_full(hi, lo);
+    const L c = cos_full(hi, lo);
+    in_quadrant(kk, s, c, sin_out, cos_out);
 }
 
 } // namespace trig_detail
@@ -193,19 +218,15 @@ template <class L>
     L hi = x, lo = L(0.0), k = L(kRoundMagic);
     const bool reduced = !all(near);
     if (reduced) {
-        const L kk = x * L(kTwoOverPi) + L(kRoundMagic);
-        const L q = kk - L(kRoundMagic);
+        const L kk = quadrant_sum(x);
         // Three parts below 2^10, four up to 2^19; the four are computed
         // only for a batch that has such lanes, and each lane takes the
         // result of its own range, so the batch does not change its bits.
-        const L t = x - q * L(kPio2s_1); // exact
-        L e;
-        const L h = two_sum(t, q * L(-kPio2s_2), e);
-        const L rest = e + q * L(-kPio2s_3);
-        L rh = h + rest;
-        L rl = (h - rh) + rest;
+        L rh, rl;
+        reduce_below(x, kk, rh, rl);
         const auto below = less(ax, L(kShortReductionLimit));
         if (!all(below)) { // also NaN
+            const L q = kk - L(kRoundMagic);
             const L t4 = x - q * L(kPio2_1); // exact
             L e1, e2;
             const L h1 = two_sum(t4, q * L(-kPio2_2), e1);
@@ -235,15 +256,8 @@ template <class L>
 
     L s = sin_full(hi, lo);
     L c = cos_full(hi, lo);
-    if (reduced) {
-        // Quadrant q: (sin, cos) = (s, c), (c, -s), (-s, -c), (-c, s).
-        const auto odd = low_bit(k);
-        const L sign = L::bits(kSignBit);
-        const L ss = select(odd, c, s);
-        const L cc = select(odd, s, c);
-        s = bit_xor(ss, bit_and(int_shl(k, 62), sign));
-        c = bit_xor(cc, bit_and(int_shl(int_add(k, L::bits(1)), 62), sign));
-    }
+    if (reduced)
+        in_quadrant(k, s, c, s, c);
     if (any(short_lanes)) {
         s = select(short_lanes, sin_short(x), s);
         c = select(short_lanes, cos_short(x), c);
