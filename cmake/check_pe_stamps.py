@@ -71,30 +71,29 @@ def faults(data):
     found = []
     if image.time_stamp:
         found.append(f"file header time stamp {image.time_stamp:#x}")
+
+    def check(what, at):
+        # Each of these records keeps its time stamp 4 bytes in.
+        stamp = struct.unpack_from("<I", data, at + 4)[0]
+        if stamp:
+            found.append(f"{what} time stamp {stamp:#x}")
+
     exports = image.directory(0)
     if exports:
-        stamp = struct.unpack_from("<I", data, exports[0] + 4)[0]
-        if stamp:
-            found.append(f"export directory time stamp {stamp:#x}")
+        check("export directory", exports[0])
     imports = image.directory(1)
     if imports:
         at = imports[0]
         while struct.unpack_from("<I", data, at + 12)[0]:  # the name of each DLL
-            stamp = struct.unpack_from("<I", data, at + 4)[0]
-            if stamp:
-                found.append(f"import descriptor time stamp {stamp:#x}")
+            check("import descriptor", at)
             at += 20
     resources = image.directory(2)
     if resources:
-        stamp = struct.unpack_from("<I", data, resources[0] + 4)[0]
-        if stamp:
-            found.append(f"resource directory time stamp {stamp:#x}")
+        check("resource directory", resources[0])
     debug = image.directory(6)
     if debug:
         for at in range(debug[0], debug[0] + debug[1], 28):
-            stamp = struct.unpack_from("<I", data, at + 4)[0]
-            if stamp:
-                found.append(f"debug directory time stamp {stamp:#x}")
+            check("debug directory", at)
     stored = struct.unpack_from("<I", data, image.checksum_offset)[0]
     computed = pe_checksum(data, image.checksum_offset)
     if stored != computed:
