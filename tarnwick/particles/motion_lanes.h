@@ -29,16 +29,25 @@ struct TurnLanes {
     L sa, ca, sb, cb, sg, cg;
 };
 
+// The sines and cosines of the angles of M batches, t * w per axis, through
+// one sin_cos_batches: two batches' six angles at once took 9% less time at
+// angles up to 100 rad than one batch's three (10% in the 32-bit DLL), three
+// batches more again, their values no longer fitting in the registers.
 // Inlined into the loop of advance_lanes: out of line (gcc's choice for this
 // long body) each batch paid for a call with a realigned stack frame and its
 // sines and cosines went through a copy on that frame.
-template <class L>
-[[gnu::always_inline]] inline void turn_angles(const RecordLanes<L> &r, L t, TurnLanes<L> &a) noexcept
+template <int M, class L>
+[[gnu::always_inline]] inline void turn_angles(const RecordLanes<L> *r, L t, TurnLanes<L> *a) noexcept
 {
-    const L x[3] = {t * r.wx, t * r.wy, t * r.wz};
-    L s[3], c[3];
+    L x[3 * M], s[3 * M], c[3 * M];
+    for (int m = 0; m < M; ++m) {
+        x[3 * m] = t * r[m].wx;
+        x[3 * m + 1] = t * r[m].wy;
+        x[3 * m + 2] = t * r[m].wz;
+    }
     sin_cos_batches(x, s, c);
-    a = {s[0], c[0], s[1], c[1], s[2], c[2]};
+    for (int m = 0; m < M; ++m)
+        a[m] = {s[3 * m], c[3 * m], s[3 * m + 1], c[3 * m + 1], s[3 * m + 2], c[3 * m + 2]};
 }
 
 template <class L>
@@ -171,9 +180,12 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
     TurnLanes<L> turns[kStepChunk];
     const int32_t i = over_chunks<L>(
         pool, count, [&](RecordLanes<L> *records, int32_t n) __attribute__((always_inline)) {
-            for (int32_t j = 0; j < n; ++j)
-                turn_angles(records[j], tl, turns[j]);
-            for (int32_t j = 0; j < n; ++j)
+            int32_t j = 0;
+            for (; n - j >= 2; j += 2)
+                turn_angles<2>(records + j, tl, turns + j);
+            if (j < n)
+                turn_angles<1>(records + j, tl, turns + j);
+            for (j = 0; j < n; ++j)
                 step_lanes(records[j], turns[j], tl, dv, dw);
         });
     if (i < count)
