@@ -3,7 +3,8 @@
 # runs the four kernel benchmarks pinned to one core with JSON output (the
 # median of several repetitions, interleaved at random so that a spell of
 # load on a shared machine does not sink one row), then draws the picture
-# and prints the README's table rows with bench/plot_speed.py. Run from the
+# and prints the README's table rows with bench/plot_speed.py, and last
+# the rates of bench/issue_rate.cpp on the same core. Run from the
 # repository's top directory:
 #   bench/run_speed.sh [core] [repetitions]
 # The core defaults to the idlest one over a second (never cpu0), the
@@ -13,7 +14,7 @@ repetitions=${2:-5}
 jobs=${JOBS:-6}
 
 cmake --preset native >/dev/null
-cmake --build --preset native -j "$jobs" --target calc_bench kernels_bench particles_bench mesh_bench
+cmake --build --preset native -j "$jobs" --target calc_bench kernels_bench particles_bench mesh_bench issue_rate
 
 if [ $# -ge 1 ]; then
     core=$1
@@ -39,3 +40,7 @@ grep -m1 'model name' /proc/cpuinfo || true
 bench/plot_speed.py -o docs/speed.png --table "$out"/calc_bench.json "$out"/kernels_bench.json \
     "$out"/particles_bench.json "$out"/mesh_bench.json
 echo "wrote docs/speed.png" >&2
+# The rates of the step's kinds of instruction (README, below the table), on
+# the same core.
+taskset -c "$core" build/native/bin/issue_rate --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 2>/dev/null | grep median

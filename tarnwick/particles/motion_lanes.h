@@ -31,8 +31,9 @@ struct TurnLanes {
 
 // The sines and cosines of the angles of M batches, t * w per axis, through
 // one sin_cos_batches: two batches' six angles at once took 9% less time at
-// angles up to 100 rad than one batch's three (10% in the 32-bit DLL), three
-// batches more again, their values no longer fitting in the registers.
+// angles up to 100 rad than one batch's three (10% in the 32-bit DLL); three
+// batches at once took longer than two, their values no longer fitting in
+// the registers.
 // Inlined into the loop of advance_lanes: out of line (gcc's choice for this
 // long body) each batch paid for a call with a realigned stack frame and its
 // sines and cosines went through a copy on that frame.
