@@ -288,8 +288,9 @@ template <class L, int N>
     // sin_cos_lanes for lanes below 2^10, without branches, stage by stage
     // across the batches rather than batch by batch: the compiler keeps this
     // order, and each stage of one batch then has the same stage of the
-    // others beside it to overlap with (5% less time at angles up to 100 rad
-    // than the whole of each batch in turn).
+    // others beside it to overlap with (for the step's three angles up to
+    // 100 rad, 8% less time on AVX-512 and 15% on AVX2 and SSE2 than the
+    // whole of each batch in turn).
     L kk[N], hi[N], lo[N], s[N], c[N];
     for (int i = 0; i < N; ++i)
         kk[i] = quadrant_sum(x[i]);
