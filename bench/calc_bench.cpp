@@ -67,6 +67,14 @@ void sin_cos_only(benchmark::State &state, double range, int path)
         4096, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The library's step on one CPU path (an index of kPathNames).
+void path_row(benchmark::State &state, const Row &row, Regime r, int path)
+{
+    if (force_path(state, path))
+        calc_row(state, row, r, VBPSysCalc);
+    restore_path();
+}
+
 // The parts of the AVX-512 step, each timed over the records' floor.
 void load_store_part(benchmark::State &state, const Row &row, Regime r)
 {
@@ -103,11 +111,8 @@ const int registered = [] {
             add_row(r.kernel, "naive", n,
                     [r](benchmark::State &s, const Row &row) { calc_row(s, row, r, naive_calc); });
             for (int path = 0; path < kPathCount; ++path)
-                add_row(r.kernel, kPathNames[path], n, [r, path](benchmark::State &s, const Row &row) {
-                    if (force_path(s, path))
-                        calc_row(s, row, r, VBPSysCalc);
-                    restore_path();
-                });
+                add_row(r.kernel, kPathNames[path], n,
+                        [r, path](benchmark::State &s, const Row &row) { path_row(s, row, r, path); });
         }
     }
     if (path_supported(3)) {
@@ -117,11 +122,7 @@ const int registered = [] {
                 add_row(kernel, "floor", n, time_floor<CalcFloor>);
                 add_row(kernel, "load_store", n, [r](benchmark::State &s, const Row &row) { load_store_part(s, row, r); });
                 add_row(kernel, "sin_cos", n, [r](benchmark::State &s, const Row &row) { sin_cos_part(s, row, r); });
-                add_row(kernel, "step", n, [r](benchmark::State &s, const Row &row) {
-                    if (force_path(s, 3))
-                        calc_row(s, row, r, VBPSysCalc);
-                    restore_path();
-                });
+                add_row(kernel, "step", n, [r](benchmark::State &s, const Row &row) { path_row(s, row, r, 3); });
             }
         }
     }

@@ -178,6 +178,18 @@ void color_sixteens(const RampColumns &cols, int32_t last, float *colors, int32_
     }
 }
 
+// color_sixteens with the smallest table that holds segments 0 .. last.
+template <bool Sorted>
+void color_body(const RampColumns &cols, int32_t last, float *colors, int32_t count, const Particle *pool) noexcept
+{
+    if (last == 1)
+        color_sixteens<2, Sorted>(cols, last, colors, count, pool);
+    else if (last < 8)
+        color_sixteens<8, Sorted>(cols, last, colors, count, pool);
+    else
+        color_sixteens<16, Sorted>(cols, last, colors, count, pool);
+}
+
 } // namespace
 
 int32_t color_particles_avx512(const ColorKey *keys, int32_t key_count, float *colors,
@@ -196,21 +208,10 @@ int32_t color_particles_avx512(const ColorKey *keys, int32_t key_count, float *c
     float *body = colors + 4 * static_cast<ptrdiff_t>(head);
     const int32_t n = count - head;
     const Particle *from = pool + head;
-    if (ascending(keys, last)) {
-        if (last == 1)
-            color_sixteens<2, true>(cols, last, body, n, from);
-        else if (last < 8)
-            color_sixteens<8, true>(cols, last, body, n, from);
-        else
-            color_sixteens<16, true>(cols, last, body, n, from);
-    } else {
-        if (last == 1)
-            color_sixteens<2, false>(cols, last, body, n, from);
-        else if (last < 8)
-            color_sixteens<8, false>(cols, last, body, n, from);
-        else
-            color_sixteens<16, false>(cols, last, body, n, from);
-    }
+    if (ascending(keys, last))
+        color_body<true>(cols, last, body, n, from);
+    else
+        color_body<false>(cols, last, body, n, from);
     // The last one to fifteen records.
     const int32_t i = count - (count - head) % 16;
     return color_particles_avx2(keys, key_count, colors + 4 * static_cast<ptrdiff_t>(i), count - i, pool + i);
