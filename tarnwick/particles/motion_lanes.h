@@ -116,8 +116,10 @@ inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const type
 // Asks for the cache lines of `n` records 4 KiB ahead of `p`, to be written.
 // The processor's own prefetchers alone leave a pool larger than the caches
 // waiting on memory; a prefetch never faults, so running past the end of the
-// pool is harmless.
-inline void prefetch_ahead(const Particle *p, int n) noexcept
+// pool is harmless. Always inline: gcc counts a function of prefetches alone
+// as one without effects and drops its calls (the kernel_prefetches test
+// checks that the step's code still holds them).
+[[gnu::always_inline]] inline void prefetch_ahead(const Particle *p, int n) noexcept
 {
     constexpr int kAhead = 4096;
     // (As an integer: a pointer beyond the pool would not be a valid one.)
