@@ -31,8 +31,8 @@ COLOURS = {"floor": "#9a9a9a", "naive": "#d62728", "naive_rand": "#f4a582", "sca
            "sin_cos": "#9e9ac8", "adds_converts": "#bcbddc", "vector_ops": "#807dba", "step": "#54278f"}
 LABELS = {"floor": "memory floor", "naive": "naive C loop", "naive_rand": "naive, C rand()", "library": "library (one path)",
           "load_store": "AVX-512 step's loads and stores alone", "sin_cos": "its sines and cosines alone",
-          "adds_converts": "its adds and conversions alone, unchained",
-          "vector_ops": "with its multiplies and shuffles, unchained", "step": "the whole AVX-512 step"}
+          "adds_converts": "its adds and conversions alone",
+          "vector_ops": "its vector arithmetic alone", "step": "the whole AVX-512 step"}
 KERNELS = ["VBPSysCalc_frame", "VBPSysCalc_large", "VBPSysSpawn", "VBPSysColor_2seg", "VBPSysColor_8seg",
            "VBPSysRem", "VBPSysCreateBB", "VBvertmixA", "VBVertexBlendA"]
 TITLES = {"VBPSysCalc_frame": "VBPSysCalc, frame-sized angles", "VBPSysCalc_large": "VBPSysCalc, angles to 100 rad",
@@ -147,10 +147,10 @@ def plot(kernels, out):
         ax.set_ylabel("ns per record", fontsize=9)
     order = [v for v in VARIANTS if v in seen]
     fig.legend([seen[v] for v in order], [LABELS.get(v, v) for v in order], loc="lower center",
-               ncol=min(len(order), 6), fontsize=9, frameon=False)
+               ncol=min(len(order), 5), fontsize=9, frameon=False)
     fig.suptitle("ns per record (log scale); above the widest path's bar: its time over the memory floor's",
                  fontsize=10)
-    fig.tight_layout(rect=(0, 0.05, 1, 0.98))
+    fig.tight_layout(rect=(0, 0.07, 1, 0.98))
     fig.savefig(out, dpi=110)
 
 
