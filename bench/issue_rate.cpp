@@ -8,25 +8,15 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
 
+#include "asm_chains.h"
 #include "cpu_paths.h"
 
 namespace {
 
-// The chains live in zmm0-zmm13, the constants in zmm14 (added) and zmm15
-// (multiplied by). Every register starts at 1.0, so no chain meets a
-// subnormal: the conversions read the low half of a register as floats
-// (0 and 1.875 from 1.0, and so on) and the sums and products stay near 1.
-#define TW_SET_UP                                                                                        \
-    "vbroadcastsd %[one], %%zmm0\n"                                                                      \
-    "vmovapd %%zmm0, %%zmm1\n vmovapd %%zmm0, %%zmm2\n vmovapd %%zmm0, %%zmm3\n"                         \
-    "vmovapd %%zmm0, %%zmm4\n vmovapd %%zmm0, %%zmm5\n vmovapd %%zmm0, %%zmm6\n"                         \
-    "vmovapd %%zmm0, %%zmm7\n vmovapd %%zmm0, %%zmm8\n vmovapd %%zmm0, %%zmm9\n"                         \
-    "vmovapd %%zmm0, %%zmm10\n vmovapd %%zmm0, %%zmm11\n vmovapd %%zmm0, %%zmm12\n"                      \
-    "vmovapd %%zmm0, %%zmm13\n"                                                                          \
-    "vbroadcastsd %[tiny], %%zmm14\n vbroadcastsd %[near_one], %%zmm15\n"
-
-#define TW_ADD(r) "vaddpd %%zmm14, %%zmm" #r ", %%zmm" #r "\n"
-#define TW_MUL(r) "vmulpd %%zmm15, %%zmm" #r ", %%zmm" #r "\n"
+// Fourteen chains, zmm0-zmm13, with asm_chains.h's zmm28 and zmm29 as what
+// they add and multiply by.
+#define TW_ADD(r) "vaddpd %%zmm28, %%zmm" #r ", %%zmm" #r "\n"
+#define TW_MUL(r) "vmulpd %%zmm29, %%zmm" #r ", %%zmm" #r "\n"
 #define TW_NARROW(r) "vcvtpd2ps %%zmm" #r ", %%ymm" #r "\n"
 #define TW_WIDEN(r) "vcvtps2pd %%ymm" #r ", %%zmm" #r "\n"
 
@@ -36,46 +26,18 @@ namespace {
 #define TW_TWO(A, B) A(0) B(7) A(1) B(8) A(2) B(9) A(3) B(10) A(4) B(11) A(5) B(12) A(6) B(13)
 constexpr int kPerRound = 14;
 
-// Runs `body` `rounds` times.
-#define TW_RUN(body)                                                                                     \
-    __asm__ volatile(TW_SET_UP "1:\n" body "dec %[n]\n jnz 1b\n"                                         \
-                     : [n] "+r"(n)                                                                       \
-                     : [one] "m"(one), [tiny] "m"(tiny), [near_one] "m"(near_one)                        \
-                     : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",   \
-                       "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "cc")
+// A function that runs `body` `rounds` times.
+#define TW_MIX(name, body)                                                                               \
+    [[gnu::target("avx512f,avx512vl")]] void name(int64_t rounds) noexcept { TW_CHAIN_LOOP(rounds, body); }
+TW_MIX(add, TW_ONE(TW_ADD))
+TW_MIX(mul, TW_ONE(TW_MUL))
+TW_MIX(add_mul, TW_TWO(TW_ADD, TW_MUL))
+TW_MIX(narrow, TW_ONE(TW_NARROW))
+TW_MIX(widen, TW_ONE(TW_WIDEN))
+TW_MIX(add_narrow, TW_TWO(TW_ADD, TW_NARROW))
+TW_MIX(add_widen, TW_TWO(TW_ADD, TW_WIDEN))
 
-enum class Mix { add, mul, add_mul, narrow, widen, add_narrow, add_widen };
-
-void run(Mix mix, int64_t rounds)
-{
-    const double one = 1.0, tiny = 0x1p-1000, near_one = 1.0 + 0x1p-40;
-    int64_t n = rounds;
-    switch (mix) {
-    case Mix::add:
-        TW_RUN(TW_ONE(TW_ADD));
-        break;
-    case Mix::mul:
-        TW_RUN(TW_ONE(TW_MUL));
-        break;
-    case Mix::add_mul:
-        TW_RUN(TW_TWO(TW_ADD, TW_MUL));
-        break;
-    case Mix::narrow:
-        TW_RUN(TW_ONE(TW_NARROW));
-        break;
-    case Mix::widen:
-        TW_RUN(TW_ONE(TW_WIDEN));
-        break;
-    case Mix::add_narrow:
-        TW_RUN(TW_TWO(TW_ADD, TW_NARROW));
-        break;
-    case Mix::add_widen:
-        TW_RUN(TW_TWO(TW_ADD, TW_WIDEN));
-        break;
-    }
-}
-
-void issue_rate(benchmark::State &state, Mix mix)
+void issue_rate(benchmark::State &state, void (*mix)(int64_t) noexcept)
 {
     if (!path_supported(3)) {
         state.SkipWithError("path not supported by this CPU");
@@ -83,7 +45,7 @@ void issue_rate(benchmark::State &state, Mix mix)
     }
     constexpr int64_t kRounds = 10000;
     for (auto _ : state)
-        run(mix, kRounds);
+        mix(kRounds);
     // Shown per second: G/s is per ns.
     state.counters["ops"] = benchmark::Counter(static_cast<double>(kPerRound * kRounds),
                                                benchmark::Counter::kIsIterationInvariantRate);
@@ -92,15 +54,15 @@ void issue_rate(benchmark::State &state, Mix mix)
 const int registered = [] {
     const struct {
         const char *name;
-        Mix mix;
+        void (*mix)(int64_t) noexcept;
     } rows[] = {
-        {"add", Mix::add},
-        {"mul", Mix::mul},
-        {"add+mul", Mix::add_mul},
-        {"cvtpd2ps", Mix::narrow},
-        {"cvtps2pd", Mix::widen},
-        {"add+cvtpd2ps", Mix::add_narrow},
-        {"add+cvtps2pd", Mix::add_widen},
+        {"add", add},
+        {"mul", mul},
+        {"add+mul", add_mul},
+        {"cvtpd2ps", narrow},
+        {"cvtps2pd", widen},
+        {"add+cvtpd2ps", add_narrow},
+        {"add+cvtps2pd", add_widen},
     };
     for (const auto &row : rows)
         benchmark::RegisterBenchmark((std::string("issue_rate/") + row.name).c_str(), issue_rate, row.mix);
