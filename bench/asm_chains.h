@@ -2,7 +2,7 @@
 // benchmarks that time kinds of instruction on their own (issue_rate.cpp,
 // step_mix.cpp). Before the loop zmm0-zmm27 and zmm30 hold 1.0, zmm28
 // 2^-1000 (what the chains add) and zmm29 1 + 2^-40 (what they multiply
-// by), so no chain meets a subnormal: sums and products stay near 1, and a
+// by), so no chain meets a subnormal (k1-k3 are free for comparisons): sums and products stay near 1, and a
 // conversion that reads the low half of a register as floats finds 0 and
 // 1.875 in 1.0, and so on. Use it only in a function built for AVX-512 (F
 // and VL: the chains reach zmm16 and above) and called where the CPU has it.
@@ -40,4 +40,4 @@ inline constexpr ChainConstants kChainConstants = {1.0, 0x1p-1000, 1.0 + 0x1p-40
                      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",   \
                        "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "xmm16", "xmm17", "xmm18",  \
                        "xmm19", "xmm20", "xmm21", "xmm22", "xmm23", "xmm24", "xmm25", "xmm26", "xmm27",  \
-                       "xmm28", "xmm29", "xmm30", "cc")
+                       "xmm28", "xmm29", "xmm30", "k1", "k2", "k3", "cc")

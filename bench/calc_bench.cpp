@@ -7,8 +7,9 @@
 // apart, each over the step's floor: load_store (the records transposed in
 // and out, with their conversions, and nothing else), sin_cos (the step's
 // three angles per record through sin_cos_array_avx512) and step (the whole
-// step, as the avx512 row), and adds_converts and vector_ops (kinds of the
-// step's instructions alone, without loads and stores: bench/step_mix.h).
+// step, as the avx512 row), and adds_converts, vector_ops and add_unit_ops
+// (kinds of the step's instructions alone, without loads and stores:
+// bench/step_mix.h).
 // tarnwick/particles/tools/step_instruction_mix.py counts the instructions
 // each of them executes per batch of eight records.
 //   build/native/bin/calc_bench --benchmark_counters_tabular=true
@@ -34,10 +35,12 @@ struct Regime {
     // Kinds of the AVX-512 step's instructions alone (step_mix.h).
     void (*adds_converts)(int64_t batches) noexcept;
     void (*vector_ops)(int64_t batches) noexcept;
+    void (*add_unit_ops)(int64_t batches) noexcept;
 };
 constexpr Regime kRegimes[] = {
-    {"VBPSysCalc_frame", 3.0f, 1.0f / 60, frame_adds_converts, frame_vector_ops}, // up to 0.05 rad
-    {"VBPSysCalc_large", 100.0f, 1.0f, large_adds_converts, large_vector_ops},    // up to 100 rad
+    // up to 0.05 rad, up to 100 rad
+    {"VBPSysCalc_frame", 3.0f, 1.0f / 60, frame_adds_converts, frame_vector_ops, frame_add_unit_ops},
+    {"VBPSysCalc_large", 100.0f, 1.0f, large_adds_converts, large_vector_ops, large_add_unit_ops},
 };
 
 // The step, call after call, on one live pool.
@@ -139,6 +142,8 @@ const int registered = [] {
                         [r](benchmark::State &s, const Row &row) { instructions_part(s, row, r.adds_converts); });
                 add_row(kernel, "vector_ops", n,
                         [r](benchmark::State &s, const Row &row) { instructions_part(s, row, r.vector_ops); });
+                add_row(kernel, "add_unit_ops", n,
+                        [r](benchmark::State &s, const Row &row) { instructions_part(s, row, r.add_unit_ops); });
             }
         }
     }

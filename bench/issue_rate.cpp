@@ -2,8 +2,10 @@
 // this CPU completes per ns, alone and in even mixes: fourteen independent
 // chains of one instruction each, so that only the execution units limit
 // them. README (Speed) puts these rates beside the step's instruction counts
-// (tarnwick/particles/tools/step_instruction_mix.py). The rows are skipped
-// on a CPU without AVX-512.
+// (tarnwick/particles/tools/step_instruction_mix.py). A mix with the adds
+// that is no faster than the two kinds one after the other shows a kind that
+// takes turns with the adds on the same units. The rows are skipped on a CPU
+// without AVX-512.
 //   build/native/bin/issue_rate --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -19,6 +21,16 @@ namespace {
 #define TW_MUL(r) "vmulpd %%zmm29, %%zmm" #r ", %%zmm" #r "\n"
 #define TW_NARROW(r) "vcvtpd2ps %%zmm" #r ", %%ymm" #r "\n"
 #define TW_WIDEN(r) "vcvtps2pd %%ymm" #r ", %%zmm" #r "\n"
+// Comparisons and bit tests (into a mask register) and shifts, as the step's
+// NaN and range tests and its quadrants use them; a 32-bit permute of two
+// registers, as a widening done with integer operations would need; and, for
+// contrast, integer adds and bit operations.
+#define TW_COMPARE(r) "vcmppd $1, %%zmm28, %%zmm" #r ", %%k1\n"
+#define TW_TEST(r) "vptestmq %%zmm28, %%zmm" #r ", %%k2\n"
+#define TW_SHIFT(r) "vpsllq $62, %%zmm" #r ", %%zmm" #r "\n"
+#define TW_PERMUTE(r) "vpermt2d %%zmm28, %%zmm30, %%zmm" #r "\n"
+#define TW_INT_ADD(r) "vpaddq %%zmm28, %%zmm" #r ", %%zmm" #r "\n"
+#define TW_XOR(r) "vpxorq %%zmm28, %%zmm" #r ", %%zmm" #r "\n"
 
 // Fourteen instructions a round: one kind on every chain, or two kinds by
 // turns, each on seven chains.
@@ -36,6 +48,13 @@ TW_MIX(narrow, TW_ONE(TW_NARROW))
 TW_MIX(widen, TW_ONE(TW_WIDEN))
 TW_MIX(add_narrow, TW_TWO(TW_ADD, TW_NARROW))
 TW_MIX(add_widen, TW_TWO(TW_ADD, TW_WIDEN))
+TW_MIX(compare, TW_ONE(TW_COMPARE))
+TW_MIX(add_compare, TW_TWO(TW_ADD, TW_COMPARE))
+TW_MIX(add_test, TW_TWO(TW_ADD, TW_TEST))
+TW_MIX(add_shift, TW_TWO(TW_ADD, TW_SHIFT))
+TW_MIX(add_permute, TW_TWO(TW_ADD, TW_PERMUTE))
+TW_MIX(add_int_add, TW_TWO(TW_ADD, TW_INT_ADD))
+TW_MIX(add_xor, TW_TWO(TW_ADD, TW_XOR))
 
 void issue_rate(benchmark::State &state, void (*mix)(int64_t) noexcept)
 {
@@ -63,6 +82,13 @@ const int registered = [] {
         {"cvtps2pd", widen},
         {"add+cvtpd2ps", add_narrow},
         {"add+cvtps2pd", add_widen},
+        {"cmppd", compare},
+        {"add+cmppd", add_compare},
+        {"add+vptestmq", add_test},
+        {"add+vpsllq", add_shift},
+        {"add+vpermt2d", add_permute},
+        {"add+vpaddq", add_int_add},
+        {"add+vpxorq", add_xor},
     };
     for (const auto &row : rows)
         benchmark::RegisterBenchmark((std::string("issue_rate/") + row.name).c_str(), issue_rate, row.mix);

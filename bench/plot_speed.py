@@ -24,15 +24,17 @@ import sys
 
 PATHS = ["scalar", "sse2", "avx2", "avx512"]
 # The parts of the AVX-512 step, timed apart by calc_bench.
-PARTS = ["load_store", "sin_cos", "adds_converts", "vector_ops", "step"]
+PARTS = ["load_store", "sin_cos", "adds_converts", "vector_ops", "add_unit_ops", "step"]
 VARIANTS = ["floor", "naive", "naive_rand"] + PATHS + ["library"] + PARTS
 COLOURS = {"floor": "#9a9a9a", "naive": "#d62728", "naive_rand": "#f4a582", "scalar": "#c6dbef", "sse2": "#6baed6",
            "avx2": "#2171b5", "avx512": "#08306b", "library": "#2ca02c", "load_store": "#fdae6b",
-           "sin_cos": "#9e9ac8", "adds_converts": "#bcbddc", "vector_ops": "#807dba", "step": "#54278f"}
+           "sin_cos": "#9e9ac8", "adds_converts": "#bcbddc", "vector_ops": "#807dba", "add_unit_ops": "#6a51a3",
+           "step": "#54278f"}
 LABELS = {"floor": "memory floor", "naive": "naive C loop", "naive_rand": "naive, C rand()", "library": "library (one path)",
           "load_store": "AVX-512 step's loads and stores alone", "sin_cos": "its sines and cosines alone",
           "adds_converts": "its adds and conversions alone",
-          "vector_ops": "its vector arithmetic alone", "step": "the whole AVX-512 step"}
+          "vector_ops": "its vector arithmetic alone", "add_unit_ops": "all it runs on the add units, alone",
+          "step": "the whole AVX-512 step"}
 KERNELS = ["VBPSysCalc_frame", "VBPSysCalc_large", "VBPSysSpawn", "VBPSysColor_2seg", "VBPSysColor_8seg",
            "VBPSysRem", "VBPSysCreateBB", "VBvertmixA", "VBVertexBlendA"]
 TITLES = {"VBPSysCalc_frame": "VBPSysCalc, frame-sized angles", "VBPSysCalc_large": "VBPSysCalc, angles to 100 rad",

@@ -7,10 +7,13 @@
 //   fields widened alone);
 //   multiplies: 59 and 110;
 //   shuffles: 56 in both (the records' transposes: unpacks, in-lane shuffles
-//   and 128-bit inserts).
-// Left out: its bit operations, comparisons and mask register operations
-// (5 to 24, 8 to 11, 8 to 12 a batch), its loads and stores. The chains
-// are those of asm_chains.h. x86-64 only.
+//   and 128-bit inserts);
+//   comparisons into mask registers: 5 and 11 of doubles, and 3 of floats in
+//   both (the range and NaN tests);
+//   shifts: none and 6 (the quadrants).
+// Left out: its other bit operations and its mask register operations (5 to
+// 19, 8 to 12 a batch), its loads and stores. The chains are those of
+// asm_chains.h. x86-64 only.
 #include "step_mix.h"
 
 #include "asm_chains.h"
@@ -24,7 +27,8 @@ namespace {
 // evenly, each on its own registers: adds on zmm0-5, roundings on zmm6-11,
 // widenings on zmm12-13, multiplies on zmm14-19, shuffles on ymm20-27, with
 // asm_chains.h's zmm28, zmm29 and ymm30 as what they add, multiply by and
-// shuffle in.
+// shuffle in; without multiplies and shuffles, comparisons read zmm14-19
+// into k1-k3 and shifts run on zmm20-25.
 
 // How often `word` stands in `text`.
 constexpr int occurrences(const char *text, const char *word)
@@ -49,6 +53,13 @@ constexpr bool holds(const char *body, int adds, int muls, int shuffle_count)
 }
 static_assert(holds(TW_FRAME_ADDS_CONVERTS, 44, 0, 0) && holds(TW_LARGE_ADDS_CONVERTS, 125, 0, 0));
 static_assert(holds(TW_FRAME_VECTOR_OPS, 44, 59, 56) && holds(TW_LARGE_VECTOR_OPS, 125, 110, 56));
+constexpr bool compares_shifts(const char *body, int compares, int shifts)
+{
+    return occurrences(body, "vcmppd") == compares && occurrences(body, "vcmpps") == 3 &&
+           occurrences(body, "vpsllq") == shifts;
+}
+static_assert(holds(TW_FRAME_ADD_UNIT_OPS, 44, 0, 0) && compares_shifts(TW_FRAME_ADD_UNIT_OPS, 5, 0));
+static_assert(holds(TW_LARGE_ADD_UNIT_OPS, 125, 0, 0) && compares_shifts(TW_LARGE_ADD_UNIT_OPS, 11, 6));
 
 } // namespace
 
@@ -70,4 +81,14 @@ static_assert(holds(TW_FRAME_VECTOR_OPS, 44, 59, 56) && holds(TW_LARGE_VECTOR_OP
 [[gnu::target("avx512f,avx512vl")]] void large_vector_ops(int64_t batches) noexcept
 {
     TW_CHAIN_LOOP(batches, TW_LARGE_VECTOR_OPS);
+}
+
+[[gnu::target("avx512f,avx512vl")]] void frame_add_unit_ops(int64_t batches) noexcept
+{
+    TW_CHAIN_LOOP(batches, TW_FRAME_ADD_UNIT_OPS);
+}
+
+[[gnu::target("avx512f,avx512vl")]] void large_add_unit_ops(int64_t batches) noexcept
+{
+    TW_CHAIN_LOOP(batches, TW_LARGE_ADD_UNIT_OPS);
 }

@@ -18,3 +18,9 @@ void large_adds_converts(int64_t batches) noexcept;
 // and stores.
 void frame_vector_ops(int64_t batches) noexcept;
 void large_vector_ops(int64_t batches) noexcept;
+
+// The adds, the conversions, the comparisons and the shifts: every one of
+// the step's instructions that takes turns with its adds on the same units
+// (issue_rate.cpp), so the least time the step can take on this CPU.
+void frame_add_unit_ops(int64_t batches) noexcept;
+void large_add_unit_ops(int64_t batches) noexcept;

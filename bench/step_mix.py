@@ -15,25 +15,36 @@ import sys
 HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "step_mix_bodies.h")
 
 # Per batch of eight records, at frame-sized angles and at angles up to 100 rad.
-COUNTS = {"FRAME": {"adds": 44, "muls": 59}, "LARGE": {"adds": 125, "muls": 110}}
+COUNTS = {"FRAME": {"adds": 44, "muls": 59, "compares": 5, "shifts": 0},
+          "LARGE": {"adds": 125, "muls": 110, "compares": 11, "shifts": 6}}
+# Comparisons of floats (the NaN tests of the velocities), in both.
+FLOAT_COMPARES = 3
 ROUNDINGS, WIDENINGS, SHUFFLES = 17, 9, 56
 
 # Registers as step_mix.cpp sets them up: the chains of each kind, and what
-# they add (zmm28), multiply by (zmm29) and shuffle in (ymm30).
+# they add (zmm28), multiply by (zmm29) and shuffle in (ymm30). Comparisons
+# read zmm14-19 into k1-k3; shifts run on zmm20-25 (neither is in a mix with
+# the multiplies and shuffles).
 SHUFFLE_FORMS = ["vunpcklps %%ymm30, %%ymm{0}, %%ymm{0}", "vunpckhps %%ymm30, %%ymm{0}, %%ymm{0}",
                  "vshufps $0x44, %%ymm30, %%ymm{0}, %%ymm{0}", "vshufps $0xee, %%ymm30, %%ymm{0}, %%ymm{0}",
                  "vunpcklps %%ymm30, %%ymm{0}, %%ymm{0}", "vunpckhps %%ymm30, %%ymm{0}, %%ymm{0}",
                  "vshufps $0x44, %%ymm30, %%ymm{0}, %%ymm{0}", "vinsertf32x4 $1, %%xmm30, %%ymm{0}, %%ymm{0}"]
 
 
-def kinds(adds, muls, with_muls_shuffles):
-    """Each kind's instructions (a rounding is a narrowing and its widening)."""
-    out = [["vaddpd %%zmm28, %%zmm{0}, %%zmm{0}".format(i % 6) for i in range(adds)],
+def kinds(c, mix):
+    """Each kind's instructions in a mix (a rounding is a narrowing and its
+    widening)."""
+    out = [["vaddpd %%zmm28, %%zmm{0}, %%zmm{0}".format(i % 6) for i in range(c["adds"])],
            ["vcvtpd2ps %%zmm{0}, %%ymm{0}\\n vcvtps2pd %%ymm{0}, %%zmm{0}".format(6 + i % 6) for i in range(ROUNDINGS)],
            ["vcvtps2pd %%ymm{0}, %%zmm{0}".format(12 + i % 2) for i in range(WIDENINGS)]]
-    if with_muls_shuffles:
-        out.append(["vmulpd %%zmm29, %%zmm{0}, %%zmm{0}".format(14 + i % 6) for i in range(muls)])
+    if mix == "VECTOR_OPS":
+        out.append(["vmulpd %%zmm29, %%zmm{0}, %%zmm{0}".format(14 + i % 6) for i in range(c["muls"])])
         out.append([SHUFFLE_FORMS[i % 8].format(20 + i % 8) for i in range(SHUFFLES)])
+    if mix == "ADD_UNIT_OPS":
+        out.append(["vcmppd $3, %%zmm28, %%zmm{0}, %%k{1}".format(14 + i % 6, 1 + i % 3) for i in range(c["compares"])]
+                   + ["vcmpps $3, %%ymm28, %%ymm{0}, %%k{1}".format(14 + i % 6, 1 + i % 3) for i in range(FLOAT_COMPARES)])
+        if c["shifts"]:
+            out.append(["vpsllq $62, %%zmm{0}, %%zmm{0}".format(20 + i % 6) for i in range(c["shifts"])])
     return out
 
 
@@ -48,8 +59,8 @@ def render():
     lines = ["// The loop bodies of step_mix.cpp, written by step_mix.py: do not edit.",
              "#pragma once", ""]
     for regime, c in COUNTS.items():
-        for name, full in (("ADDS_CONVERTS", False), ("VECTOR_OPS", True)):
-            body = spread(kinds(c["adds"], c["muls"], full))
+        for name in ("ADDS_CONVERTS", "VECTOR_OPS", "ADD_UNIT_OPS"):
+            body = spread(kinds(c, name))
             lines.append("#define TW_%s_%s \\" % (regime, name))
             lines += ['    "%s\\n" \\' % s for s in body[:-1]]
             lines.append('    "%s\\n"' % body[-1])

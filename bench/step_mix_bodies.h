@@ -260,6 +260,86 @@
     "vinsertf32x4 $1, %%xmm30, %%ymm27, %%ymm27\n" \
     "vmulpd %%zmm29, %%zmm18, %%zmm18\n"
 
+#define TW_FRAME_ADD_UNIT_OPS \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtpd2ps %%zmm6, %%ymm6\n vcvtps2pd %%ymm6, %%zmm6\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vcmppd $3, %%zmm28, %%zmm14, %%k1\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcvtpd2ps %%zmm7, %%ymm7\n vcvtps2pd %%ymm7, %%zmm7\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcvtpd2ps %%zmm8, %%ymm8\n vcvtps2pd %%ymm8, %%zmm8\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtps2pd %%ymm13, %%zmm13\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vcmppd $3, %%zmm28, %%zmm15, %%k2\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vcvtpd2ps %%zmm9, %%ymm9\n vcvtps2pd %%ymm9, %%zmm9\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcvtpd2ps %%zmm10, %%ymm10\n vcvtps2pd %%ymm10, %%zmm10\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vcmppd $3, %%zmm28, %%zmm16, %%k3\n" \
+    "vcvtpd2ps %%zmm11, %%ymm11\n vcvtps2pd %%ymm11, %%zmm11\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vcvtpd2ps %%zmm6, %%ymm6\n vcvtps2pd %%ymm6, %%zmm6\n" \
+    "vcvtps2pd %%ymm13, %%zmm13\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcmppd $3, %%zmm28, %%zmm17, %%k1\n" \
+    "vcvtpd2ps %%zmm7, %%ymm7\n vcvtps2pd %%ymm7, %%zmm7\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcvtpd2ps %%zmm8, %%ymm8\n vcvtps2pd %%ymm8, %%zmm8\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtpd2ps %%zmm9, %%ymm9\n vcvtps2pd %%ymm9, %%zmm9\n" \
+    "vcmppd $3, %%zmm28, %%zmm18, %%k2\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vcvtps2pd %%ymm13, %%zmm13\n" \
+    "vcvtpd2ps %%zmm10, %%ymm10\n vcvtps2pd %%ymm10, %%zmm10\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcvtpd2ps %%zmm11, %%ymm11\n vcvtps2pd %%ymm11, %%zmm11\n" \
+    "vcmpps $3, %%ymm28, %%ymm14, %%k1\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vcvtpd2ps %%zmm6, %%ymm6\n vcvtps2pd %%ymm6, %%zmm6\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vcvtpd2ps %%zmm7, %%ymm7\n vcvtps2pd %%ymm7, %%zmm7\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcmpps $3, %%ymm28, %%ymm15, %%k2\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtps2pd %%ymm13, %%zmm13\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vcvtpd2ps %%zmm8, %%ymm8\n vcvtps2pd %%ymm8, %%zmm8\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcvtpd2ps %%zmm9, %%ymm9\n vcvtps2pd %%ymm9, %%zmm9\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vcmpps $3, %%ymm28, %%ymm16, %%k3\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtpd2ps %%zmm10, %%ymm10\n vcvtps2pd %%ymm10, %%zmm10\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n"
+
 #define TW_LARGE_ADDS_CONVERTS \
     "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
     "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
@@ -730,4 +810,177 @@
     "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
     "vinsertf32x4 $1, %%xmm30, %%ymm27, %%ymm27\n" \
     "vmulpd %%zmm29, %%zmm15, %%zmm15\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n"
+
+#define TW_LARGE_ADD_UNIT_OPS \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcvtpd2ps %%zmm6, %%ymm6\n vcvtps2pd %%ymm6, %%zmm6\n" \
+    "vcmppd $3, %%zmm28, %%zmm14, %%k1\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vpsllq $62, %%zmm20, %%zmm20\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vcvtpd2ps %%zmm7, %%ymm7\n vcvtps2pd %%ymm7, %%zmm7\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcmppd $3, %%zmm28, %%zmm15, %%k2\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcvtpd2ps %%zmm8, %%ymm8\n vcvtps2pd %%ymm8, %%zmm8\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vcvtps2pd %%ymm13, %%zmm13\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcmppd $3, %%zmm28, %%zmm16, %%k3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vcvtpd2ps %%zmm9, %%ymm9\n vcvtps2pd %%ymm9, %%zmm9\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcmppd $3, %%zmm28, %%zmm17, %%k1\n" \
+    "vpsllq $62, %%zmm21, %%zmm21\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vcvtpd2ps %%zmm10, %%ymm10\n vcvtps2pd %%ymm10, %%zmm10\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcmppd $3, %%zmm28, %%zmm18, %%k2\n" \
+    "vcvtpd2ps %%zmm11, %%ymm11\n vcvtps2pd %%ymm11, %%zmm11\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcvtpd2ps %%zmm6, %%ymm6\n vcvtps2pd %%ymm6, %%zmm6\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtps2pd %%ymm13, %%zmm13\n" \
+    "vcmppd $3, %%zmm28, %%zmm19, %%k3\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vpsllq $62, %%zmm22, %%zmm22\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtpd2ps %%zmm7, %%ymm7\n vcvtps2pd %%ymm7, %%zmm7\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcmppd $3, %%zmm28, %%zmm14, %%k1\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vcvtpd2ps %%zmm8, %%ymm8\n vcvtps2pd %%ymm8, %%zmm8\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcmppd $3, %%zmm28, %%zmm15, %%k2\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcvtpd2ps %%zmm9, %%ymm9\n vcvtps2pd %%ymm9, %%zmm9\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vpsllq $62, %%zmm23, %%zmm23\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcmppd $3, %%zmm28, %%zmm16, %%k3\n" \
+    "vcvtps2pd %%ymm13, %%zmm13\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vcvtpd2ps %%zmm10, %%ymm10\n vcvtps2pd %%ymm10, %%zmm10\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcvtpd2ps %%zmm11, %%ymm11\n vcvtps2pd %%ymm11, %%zmm11\n" \
+    "vcmppd $3, %%zmm28, %%zmm17, %%k1\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vcvtpd2ps %%zmm6, %%ymm6\n vcvtps2pd %%ymm6, %%zmm6\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcmppd $3, %%zmm28, %%zmm18, %%k2\n" \
+    "vpsllq $62, %%zmm24, %%zmm24\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vcvtpd2ps %%zmm7, %%ymm7\n vcvtps2pd %%ymm7, %%zmm7\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcmpps $3, %%ymm28, %%ymm14, %%k1\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vcvtps2pd %%ymm13, %%zmm13\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vcvtpd2ps %%zmm8, %%ymm8\n vcvtps2pd %%ymm8, %%zmm8\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcmpps $3, %%ymm28, %%ymm15, %%k2\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vcvtpd2ps %%zmm9, %%ymm9\n vcvtps2pd %%ymm9, %%zmm9\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vpsllq $62, %%zmm25, %%zmm25\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
+    "vcvtps2pd %%ymm12, %%zmm12\n" \
+    "vaddpd %%zmm28, %%zmm4, %%zmm4\n" \
+    "vaddpd %%zmm28, %%zmm5, %%zmm5\n" \
+    "vaddpd %%zmm28, %%zmm0, %%zmm0\n" \
+    "vcmpps $3, %%ymm28, %%ymm16, %%k3\n" \
+    "vcvtpd2ps %%zmm10, %%ymm10\n vcvtps2pd %%ymm10, %%zmm10\n" \
+    "vaddpd %%zmm28, %%zmm1, %%zmm1\n" \
+    "vaddpd %%zmm28, %%zmm2, %%zmm2\n" \
+    "vaddpd %%zmm28, %%zmm3, %%zmm3\n" \
     "vaddpd %%zmm28, %%zmm4, %%zmm4\n"

@@ -81,7 +81,9 @@ def kind(asm):
         return "load (broadcast)"
     if re.match(r"v(unpck|shuf|insert|extract|perm|movhl|movlh|broadcast)", m):
         return "shuffle" + w
-    if re.match(r"v(and|or|xor|pternlog|psll|psrl|padd|psub|blendm|pand|por|pxor)", m):
+    if re.match(r"vps(ll|rl|ra)", m):
+        return "shift" + w
+    if re.match(r"v(and|or|xor|pternlog|padd|psub|blendm|pand|por|pxor)", m):
         return "logic, integer" + w
     if m.startswith("vmov"):
         if "[" in ops.split(",")[0]:
