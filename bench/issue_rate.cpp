@@ -22,12 +22,13 @@ namespace {
 #define TW_NARROW(r) "vcvtpd2ps %%zmm" #r ", %%ymm" #r "\n"
 #define TW_WIDEN(r) "vcvtps2pd %%ymm" #r ", %%zmm" #r "\n"
 // Comparisons and bit tests (into a mask register) and shifts, as the step's
-// NaN and range tests and its quadrants use them; a 32-bit permute of two
-// registers, as a widening done with integer operations would need; and, for
-// contrast, integer adds and bit operations.
+// NaN and range tests and its quadrants use them; a zero extension and a
+// 32-bit permute of two registers, as a widening done with integer
+// operations would need; and, for contrast, integer adds and bit operations.
 #define TW_COMPARE(r) "vcmppd $1, %%zmm28, %%zmm" #r ", %%k1\n"
 #define TW_TEST(r) "vptestmq %%zmm28, %%zmm" #r ", %%k2\n"
 #define TW_SHIFT(r) "vpsllq $62, %%zmm" #r ", %%zmm" #r "\n"
+#define TW_EXTEND(r) "vpmovzxdq %%ymm" #r ", %%zmm" #r "\n"
 #define TW_PERMUTE(r) "vpermt2d %%zmm28, %%zmm30, %%zmm" #r "\n"
 #define TW_INT_ADD(r) "vpaddq %%zmm28, %%zmm" #r ", %%zmm" #r "\n"
 #define TW_XOR(r) "vpxorq %%zmm28, %%zmm" #r ", %%zmm" #r "\n"
@@ -52,6 +53,7 @@ TW_MIX(compare, TW_ONE(TW_COMPARE))
 TW_MIX(add_compare, TW_TWO(TW_ADD, TW_COMPARE))
 TW_MIX(add_test, TW_TWO(TW_ADD, TW_TEST))
 TW_MIX(add_shift, TW_TWO(TW_ADD, TW_SHIFT))
+TW_MIX(add_extend, TW_TWO(TW_ADD, TW_EXTEND))
 TW_MIX(add_permute, TW_TWO(TW_ADD, TW_PERMUTE))
 TW_MIX(add_int_add, TW_TWO(TW_ADD, TW_INT_ADD))
 TW_MIX(add_xor, TW_TWO(TW_ADD, TW_XOR))
@@ -86,6 +88,7 @@ const int registered = [] {
         {"add+cmppd", add_compare},
         {"add+vptestmq", add_test},
         {"add+vpsllq", add_shift},
+        {"add+vpmovzxdq", add_extend},
         {"add+vpermt2d", add_permute},
         {"add+vpaddq", add_int_add},
         {"add+vpxorq", add_xor},
