@@ -2,11 +2,12 @@
 // benchmarks that time kinds of instruction on their own (issue_rate.cpp,
 // step_mix.cpp). Before the loop zmm0-zmm27 and zmm30 hold 1.0, zmm28
 // 2^-1000 (what the chains add) and zmm29 1 + 2^-40 (what they multiply
-// by), so no chain meets a subnormal (k1-k3 are free for comparisons): sums and products stay near 1, and a
+// by), so no chain meets a subnormal: sums and products stay near 1, and a
 // conversion that reads the low half of a register as floats finds 0 and
-// 1.875 in 1.0, and so on. Use it only in a function built for AVX-512 (F
-// and VL: the chains reach zmm16 and above) and called where the CPU has it.
-// x86-64 only.
+// 1.875 in 1.0, and so on. The mask registers k1-k3 are free for
+// comparisons. Use it only in a function built for AVX-512 (F and VL: the
+// chains reach zmm16 and above) and called where the CPU has it. x86-64
+// only.
 #pragma once
 
 #include <cstdint>

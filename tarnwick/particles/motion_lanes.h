@@ -128,29 +128,41 @@ inline void step_lanes(RecordLanes<L> &r, const TurnLanes<L> &a, L t, const type
         __builtin_prefetch(reinterpret_cast<const void *>(ahead + static_cast<uintptr_t>(b)), 1);
 }
 
-// Batches per chunk of advance_lanes (see there).
-constexpr int32_t kStepChunk = 8;
-
-// The pool's whole batches, chunk by chunk: each chunk's records are
-// prefetched ahead and loaded, handed to passes(records, n) for its n
-// batches, then stored. Returns the number of records done.
-template <class L, class Passes>
-[[gnu::always_inline]] inline int32_t over_chunks(Particle *pool, int32_t count, Passes passes) noexcept
+// The step of two batches of records at p, from load to store, with their
+// records kept in registers; their six angles go through one
+// sin_cos_batches. Written out batch by batch: as loops over the two, the
+// compiler kept the records on the stack, and the step lost most of its
+// gain over the four passes (see advance_lanes).
+template <class L>
+[[gnu::always_inline]] inline void advance_pair(Particle *p, L t, const typename L::Floats dv[3],
+                                                const typename L::Floats dw[3]) noexcept
 {
-    RecordLanes<L> records[kStepChunk];
-    int32_t i = 0;
-    while (count - i >= L::width) {
-        int32_t n = 0;
-        for (; n < kStepChunk && count - i - n * L::width >= L::width; ++n) {
-            prefetch_ahead(pool + i + n * L::width, L::width);
-            load_records(pool + i + n * L::width, records[n]);
-        }
-        passes(records, n);
-        for (int32_t j = 0; j < n; ++j)
-            store_records(pool + i + j * L::width, records[j]);
-        i += n * L::width;
-    }
-    return i;
+    RecordLanes<L> records[2];
+    TurnLanes<L> turns[2];
+    prefetch_ahead(p, 2 * L::width);
+    load_records(p, records[0]);
+    load_records(p + L::width, records[1]);
+    turn_angles<2>(records, t, turns);
+    step_lanes(records[0], turns[0], t, dv, dw);
+    step_lanes(records[1], turns[1], t, dv, dw);
+    store_records(p, records[0]);
+    store_records(p + L::width, records[1]);
+}
+
+// A last odd batch. Out of line: inlined beside the loop over pairs, its
+// code made the compiler keep more of the pairs' values on the stack, and
+// the loop lost its gain.
+template <class L>
+[[gnu::noinline]] void advance_one_batch(Particle *p, L t, const typename L::Floats dv[3],
+                                         const typename L::Floats dw[3]) noexcept
+{
+    RecordLanes<L> records[1];
+    TurnLanes<L> turns[1];
+    prefetch_ahead(p, L::width);
+    load_records(p, records[0]);
+    turn_angles<1>(records, t, turns);
+    step_lanes(records[0], turns[0], t, dv, dw);
+    store_records(p, records[0]);
 }
 
 template <class L>
@@ -176,38 +188,61 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
                      float_lanes(zero, static_cast<float>(t * angular_acceleration->z))};
     const L tl(t);
 
-    // Four passes over each chunk of batches: load, sines and cosines, the
-    // rest of the step, store. Short loop bodies of independent batches let
-    // the processor overlap them; one long body per batch runs into its
-    // dependency chains.
-    TurnLanes<L> turns[kStepChunk];
-    const int32_t i = over_chunks<L>(
-        pool, count, [&](RecordLanes<L> *records, int32_t n) __attribute__((always_inline)) {
-            int32_t j = 0;
-            for (; n - j >= 2; j += 2)
-                turn_angles<2>(records + j, tl, turns + j);
-            if (j < n)
-                turn_angles<1>(records + j, tl, turns + j);
-            for (j = 0; j < n; ++j)
-                step_lanes(records[j], turns[j], tl, dv, dw);
-        });
+    // Two batches at a time. (Four passes over chunks of eight batches, load,
+    // sines and cosines, the rest of the step and store, with the records
+    // waiting on the stack between them, took 3 to 11% longer on AVX-512 and
+    // 7% on SSE2, and the same on AVX2.)
+    int32_t i = 0;
+    for (; count - i >= 2 * L::width; i += 2 * L::width)
+        advance_pair(pool + i, tl, dv, dw);
+    if (count - i >= L::width) {
+        advance_one_batch(pool + i, tl, dv, dw);
+        i += L::width;
+    }
     if (i < count)
         advance_particles(pool + i, count - i, acceleration, angular_acceleration, dt);
     return 0;
 }
 
-// The loads and stores of advance_lanes alone, over the same chunks with the
-// same prefetches, and none of the arithmetic: every record is stored back as
-// it was loaded. The benchmarks time the step's parts apart with it.
+// Keeps the compiler from leaving out any of the conversions and moves that
+// give these lane values: it must take them to be used and changed.
+template <class Lanes>
+[[gnu::always_inline]] inline void opaque(Lanes &x) noexcept
+{
+    __asm__ volatile("" : "+v"(x.v));
+}
+template <class... Lanes>
+[[gnu::always_inline]] inline void opaque(Lanes &...x) noexcept
+{
+    (opaque(x), ...);
+}
+
+// The loads and stores of a batch as the step makes them, with the same
+// prefetches, and none of the arithmetic.
+template <class L>
+[[gnu::always_inline]] inline void load_store_batch(Particle *p, int prefetched) noexcept
+{
+    RecordLanes<L> r;
+    prefetch_ahead(p, prefetched);
+    load_records(p, r);
+    opaque(r.px, r.py, r.pz, r.vx, r.vy, r.vz, r.wx, r.wy, r.wz, r.age, r.life, r.fv[0], r.fv[1], r.fv[2], r.fw[0],
+           r.fw[1], r.fw[2]);
+    store_records(p, r);
+}
+
+// The loads and stores of advance_lanes alone, over the same batches: every
+// record is stored back as it was loaded. The benchmarks time the step's
+// parts apart with it.
 template <class L>
 void load_store_lanes(Particle *pool, int32_t count) noexcept
 {
-    over_chunks<L>(pool, count, [](RecordLanes<L> *records, int32_t) __attribute__((always_inline)) {
-        // As in the step, the batches wait in memory between the passes:
-        // without this the compiler would skip the conversions to double
-        // that no store needs and keep the rest in registers.
-        __asm__ volatile("" : : "r"(records) : "memory");
-    });
+    int32_t i = 0;
+    for (; count - i >= 2 * L::width; i += 2 * L::width) {
+        load_store_batch<L>(pool + i, 2 * L::width);
+        load_store_batch<L>(pool + i + L::width, 0);
+    }
+    if (count - i >= L::width)
+        load_store_batch<L>(pool + i, L::width);
 }
 
 } // namespace tw
