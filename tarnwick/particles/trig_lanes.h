@@ -163,13 +163,23 @@ template <class L>
 
 // The reduction in three parts, for |x| < 2^10: x - q * pi/2 = hi + lo,
 // with q from kk (quadrant_sum).
+// h + e = t + b exactly by the fast two-sum, with no ordering of |t| and
+// |b|: for q != 0, |x| > pi/4 makes x, and so t, a multiple of 2^-53 (the
+// last bit of kPio2s_1 weighs 2^-42), while |b| < 2^-34 has an ulp of at
+// most 2^-87; so t is an integer times ulp(b), and where |t| < 2^(e_b + 1)
+// that integer is below 2^53, which is all the fast two-sum needs. For q = 0
+// it gives what two_sum gives (t = x, b = -0), but for x = -0, a short lane
+// whose result sin_cos_lanes takes from the short polynomials. (Checked
+// against two_sum bit for bit on every double within 3 |b| of each multiple
+// of pi/2 below 2^10 and on 90 million others.)
 template <class L>
 [[gnu::always_inline]] inline void reduce_below(L x, L kk, L &hi, L &lo) noexcept
 {
     const L q = kk - L(kRoundMagic);
     const L t = x - q * L(kPio2s_1); // exact
-    L e;
-    const L h = two_sum(t, q * L(-kPio2s_2), e);
+    const L b = q * L(-kPio2s_2);
+    const L h = t + b;
+    const L e = b - (h - t);
     const L rest = e + q * L(-kPio2s_3);
     hi = h + rest;
     lo = (h - hi) + rest;
