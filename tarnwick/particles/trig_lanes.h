@@ -171,7 +171,8 @@ template <class L>
 // it gives what two_sum gives (t = x, b = -0), but for x = -0, a short lane
 // whose result sin_cos_lanes takes from the short polynomials. (Checked
 // against two_sum bit for bit on every double within 3 |b| of each multiple
-// of pi/2 below 2^10 and on 90 million others.)
+// of pi/2 below 2^10, as particles_test does at every run, and on 90
+// million others.)
 template <class L>
 [[gnu::always_inline]] inline void reduce_below(L x, L kk, L &hi, L &lo) noexcept
 {

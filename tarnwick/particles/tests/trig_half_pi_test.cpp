@@ -3,10 +3,13 @@
 // values (half_pi_table.h, from make_half_pi_table.py) on both sides of the
 // switches between reductions, at both signs, on the scalar path and the
 // array functions of every width the CPU has, alone in a batch and among
-// the others.
+// the others. And the reduction's fast two-sum, which is exact only by the
+// shape of its constants, against the full two-sum near every multiple below
+// 2^10.
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "particles/simd_paths.h"
 #include "particle_fixtures.h"
 #include "particles/trig.h"
+#include "particles/trig_lanes.h"
 #include "width_levels.h"
 
 namespace {
@@ -73,6 +77,31 @@ TEST(SinCosNearHalfPi, ScalarWithinOneUlp)
                                          << " want " << k.cos;
     }
     check_array(tw::sin_cos_array_scalar, "scalar array");
+}
+
+// The three-part reduction (trig_lanes.h, reduce_below) forms t + b with
+// t = x - q * kPio2s_1 and b = -q * kPio2s_2 by the fast two-sum, which needs
+// t to be a whole multiple of ulp(b) wherever |t| < |b|: true for these
+// constants, and then the error term is the full two-sum's. Here at every
+// double within 3 |b| of q pi/2, for every q up to past 2^10, at both signs.
+TEST(SinCosNearHalfPi, FastTwoSumOfTheReductionIsExact)
+{
+    using namespace tw::trig_detail;
+    const long double half_pi = 1.570796326794896619231321691639751442L;
+    int64_t checked = 0;
+    for (int q = 1; q <= 660; ++q) {
+        const double centre = static_cast<double>(q * half_pi), reach = 3 * q * kPio2s_2;
+        for (double x = centre - reach; x <= centre + reach; x = std::nextafter(x, 2e3)) {
+            for (const double qs : {1.0 * q, -1.0 * q}) {
+                const double t = (qs < 0 ? -x : x) - qs * kPio2s_1, b = qs * -kPio2s_2;
+                const double s = t + b, bb = s - t;
+                const double fast = b - (s - t), full = (t - (s - bb)) + (b - bb);
+                ASSERT_EQ(fast, full) << std::hexfloat << "x " << (qs < 0 ? -x : x) << " q " << qs;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 2'000'000);
 }
 
 class SinCosNearHalfPiWidth : public tw_test::WidthTest {};
