@@ -42,3 +42,8 @@ inline constexpr ChainConstants kChainConstants = {1.0, 0x1p-1000, 1.0 + 0x1p-40
                        "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "xmm16", "xmm17", "xmm18",  \
                        "xmm19", "xmm20", "xmm21", "xmm22", "xmm23", "xmm24", "xmm25", "xmm26", "xmm27",  \
                        "xmm28", "xmm29", "xmm30", "k1", "k2", "k3", "cc")
+
+// Defines `void name(int64_t count) noexcept`, built for AVX-512, which runs
+// `body` count times through TW_CHAIN_LOOP.
+#define TW_CHAIN_FUNCTION(name, body)                                                                    \
+    [[gnu::target("avx512f,avx512vl")]] void name(int64_t count) noexcept { TW_CHAIN_LOOP(count, body); }

@@ -32,15 +32,17 @@ namespace {
 struct Regime {
     const char *kernel;
     float spin, dt;
-    // Kinds of the AVX-512 step's instructions alone (step_mix.h).
-    void (*adds_converts)(int64_t batches) noexcept;
-    void (*vector_ops)(int64_t batches) noexcept;
-    void (*add_unit_ops)(int64_t batches) noexcept;
+    // Kinds of the AVX-512 step's instructions alone (step_mix.h), by row name.
+    struct Mix {
+        const char *name;
+        void (*batches)(int64_t batches) noexcept;
+    } mixes[3];
 };
 constexpr Regime kRegimes[] = {
-    // up to 0.05 rad, up to 100 rad
-    {"VBPSysCalc_frame", 3.0f, 1.0f / 60, frame_adds_converts, frame_vector_ops, frame_add_unit_ops},
-    {"VBPSysCalc_large", 100.0f, 1.0f, large_adds_converts, large_vector_ops, large_add_unit_ops},
+    {"VBPSysCalc_frame", 3.0f, 1.0f / 60, // up to 0.05 rad
+     {{"adds_converts", frame_adds_converts}, {"vector_ops", frame_vector_ops}, {"add_unit_ops", frame_add_unit_ops}}},
+    {"VBPSysCalc_large", 100.0f, 1.0f, // up to 100 rad
+     {{"adds_converts", large_adds_converts}, {"vector_ops", large_vector_ops}, {"add_unit_ops", large_add_unit_ops}}},
 };
 
 // The step, call after call, on one live pool.
@@ -138,12 +140,9 @@ const int registered = [] {
                 add_row(kernel, "load_store", n, [r](benchmark::State &s, const Row &row) { load_store_part(s, row, r); });
                 add_row(kernel, "sin_cos", n, [r](benchmark::State &s, const Row &row) { sin_cos_part(s, row, r); });
                 add_row(kernel, "step", n, [r](benchmark::State &s, const Row &row) { path_row(s, row, r, 3); });
-                add_row(kernel, "adds_converts", n,
-                        [r](benchmark::State &s, const Row &row) { instructions_part(s, row, r.adds_converts); });
-                add_row(kernel, "vector_ops", n,
-                        [r](benchmark::State &s, const Row &row) { instructions_part(s, row, r.vector_ops); });
-                add_row(kernel, "add_unit_ops", n,
-                        [r](benchmark::State &s, const Row &row) { instructions_part(s, row, r.add_unit_ops); });
+                for (const Regime::Mix &mix : r.mixes)
+                    add_row(kernel, mix.name, n,
+                            [mix](benchmark::State &s, const Row &row) { instructions_part(s, row, mix.batches); });
             }
         }
     }

@@ -39,24 +39,22 @@ namespace {
 #define TW_TWO(A, B) A(0) B(7) A(1) B(8) A(2) B(9) A(3) B(10) A(4) B(11) A(5) B(12) A(6) B(13)
 constexpr int kPerRound = 14;
 
-// A function that runs `body` `rounds` times.
-#define TW_MIX(name, body)                                                                               \
-    [[gnu::target("avx512f,avx512vl")]] void name(int64_t rounds) noexcept { TW_CHAIN_LOOP(rounds, body); }
-TW_MIX(add, TW_ONE(TW_ADD))
-TW_MIX(mul, TW_ONE(TW_MUL))
-TW_MIX(add_mul, TW_TWO(TW_ADD, TW_MUL))
-TW_MIX(narrow, TW_ONE(TW_NARROW))
-TW_MIX(widen, TW_ONE(TW_WIDEN))
-TW_MIX(add_narrow, TW_TWO(TW_ADD, TW_NARROW))
-TW_MIX(add_widen, TW_TWO(TW_ADD, TW_WIDEN))
-TW_MIX(compare, TW_ONE(TW_COMPARE))
-TW_MIX(add_compare, TW_TWO(TW_ADD, TW_COMPARE))
-TW_MIX(add_test, TW_TWO(TW_ADD, TW_TEST))
-TW_MIX(add_shift, TW_TWO(TW_ADD, TW_SHIFT))
-TW_MIX(add_extend, TW_TWO(TW_ADD, TW_EXTEND))
-TW_MIX(add_permute, TW_TWO(TW_ADD, TW_PERMUTE))
-TW_MIX(add_int_add, TW_TWO(TW_ADD, TW_INT_ADD))
-TW_MIX(add_xor, TW_TWO(TW_ADD, TW_XOR))
+// Each mix, a function that runs its round `count` times.
+TW_CHAIN_FUNCTION(add, TW_ONE(TW_ADD))
+TW_CHAIN_FUNCTION(mul, TW_ONE(TW_MUL))
+TW_CHAIN_FUNCTION(add_mul, TW_TWO(TW_ADD, TW_MUL))
+TW_CHAIN_FUNCTION(narrow, TW_ONE(TW_NARROW))
+TW_CHAIN_FUNCTION(widen, TW_ONE(TW_WIDEN))
+TW_CHAIN_FUNCTION(add_narrow, TW_TWO(TW_ADD, TW_NARROW))
+TW_CHAIN_FUNCTION(add_widen, TW_TWO(TW_ADD, TW_WIDEN))
+TW_CHAIN_FUNCTION(compare, TW_ONE(TW_COMPARE))
+TW_CHAIN_FUNCTION(add_compare, TW_TWO(TW_ADD, TW_COMPARE))
+TW_CHAIN_FUNCTION(add_test, TW_TWO(TW_ADD, TW_TEST))
+TW_CHAIN_FUNCTION(add_shift, TW_TWO(TW_ADD, TW_SHIFT))
+TW_CHAIN_FUNCTION(add_extend, TW_TWO(TW_ADD, TW_EXTEND))
+TW_CHAIN_FUNCTION(add_permute, TW_TWO(TW_ADD, TW_PERMUTE))
+TW_CHAIN_FUNCTION(add_int_add, TW_TWO(TW_ADD, TW_INT_ADD))
+TW_CHAIN_FUNCTION(add_xor, TW_TWO(TW_ADD, TW_XOR))
 
 void issue_rate(benchmark::State &state, void (*mix)(int64_t) noexcept)
 {

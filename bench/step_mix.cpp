@@ -63,32 +63,9 @@ static_assert(holds(TW_LARGE_ADD_UNIT_OPS, 116, 0, 0) && compares_shifts(TW_LARG
 
 } // namespace
 
-[[gnu::target("avx512f,avx512vl")]] void frame_adds_converts(int64_t batches) noexcept
-{
-    TW_CHAIN_LOOP(batches, TW_FRAME_ADDS_CONVERTS);
-}
-
-[[gnu::target("avx512f,avx512vl")]] void large_adds_converts(int64_t batches) noexcept
-{
-    TW_CHAIN_LOOP(batches, TW_LARGE_ADDS_CONVERTS);
-}
-
-[[gnu::target("avx512f,avx512vl")]] void frame_vector_ops(int64_t batches) noexcept
-{
-    TW_CHAIN_LOOP(batches, TW_FRAME_VECTOR_OPS);
-}
-
-[[gnu::target("avx512f,avx512vl")]] void large_vector_ops(int64_t batches) noexcept
-{
-    TW_CHAIN_LOOP(batches, TW_LARGE_VECTOR_OPS);
-}
-
-[[gnu::target("avx512f,avx512vl")]] void frame_add_unit_ops(int64_t batches) noexcept
-{
-    TW_CHAIN_LOOP(batches, TW_FRAME_ADD_UNIT_OPS);
-}
-
-[[gnu::target("avx512f,avx512vl")]] void large_add_unit_ops(int64_t batches) noexcept
-{
-    TW_CHAIN_LOOP(batches, TW_LARGE_ADD_UNIT_OPS);
-}
+TW_CHAIN_FUNCTION(frame_adds_converts, TW_FRAME_ADDS_CONVERTS)
+TW_CHAIN_FUNCTION(large_adds_converts, TW_LARGE_ADDS_CONVERTS)
+TW_CHAIN_FUNCTION(frame_vector_ops, TW_FRAME_VECTOR_OPS)
+TW_CHAIN_FUNCTION(large_vector_ops, TW_LARGE_VECTOR_OPS)
+TW_CHAIN_FUNCTION(frame_add_unit_ops, TW_FRAME_ADD_UNIT_OPS)
+TW_CHAIN_FUNCTION(large_add_unit_ops, TW_LARGE_ADD_UNIT_OPS)

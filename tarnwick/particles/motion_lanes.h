@@ -217,32 +217,34 @@ template <class... Lanes>
     (opaque(x), ...);
 }
 
-// The loads and stores of a batch as the step makes them, with the same
-// prefetches, and none of the arithmetic.
+// The loads and stores of a batch as the step makes them, and none of the
+// arithmetic.
 template <class L>
-[[gnu::always_inline]] inline void load_store_batch(Particle *p, int prefetched) noexcept
+[[gnu::always_inline]] inline void load_store_batch(Particle *p) noexcept
 {
     RecordLanes<L> r;
-    prefetch_ahead(p, prefetched);
     load_records(p, r);
     opaque(r.px, r.py, r.pz, r.vx, r.vy, r.vz, r.wx, r.wy, r.wz, r.age, r.life, r.fv[0], r.fv[1], r.fv[2], r.fw[0],
            r.fw[1], r.fw[2]);
     store_records(p, r);
 }
 
-// The loads and stores of advance_lanes alone, over the same batches: every
-// record is stored back as it was loaded. The benchmarks time the step's
-// parts apart with it.
+// The loads and stores of advance_lanes alone, over the same batches with
+// the same prefetches: every record is stored back as it was loaded. The
+// benchmarks time the step's parts apart with it.
 template <class L>
 void load_store_lanes(Particle *pool, int32_t count) noexcept
 {
     int32_t i = 0;
     for (; count - i >= 2 * L::width; i += 2 * L::width) {
-        load_store_batch<L>(pool + i, 2 * L::width);
-        load_store_batch<L>(pool + i + L::width, 0);
+        prefetch_ahead(pool + i, 2 * L::width);
+        load_store_batch<L>(pool + i);
+        load_store_batch<L>(pool + i + L::width);
     }
-    if (count - i >= L::width)
-        load_store_batch<L>(pool + i, L::width);
+    if (count - i >= L::width) {
+        prefetch_ahead(pool + i, L::width);
+        load_store_batch<L>(pool + i);
+    }
 }
 
 } // namespace tw

@@ -95,7 +95,7 @@ TEST(SinCosNearHalfPi, FastTwoSumOfTheReductionIsExact)
             for (const double qs : {1.0 * q, -1.0 * q}) {
                 const double t = (qs < 0 ? -x : x) - qs * kPio2s_1, b = qs * -kPio2s_2;
                 const double s = t + b, bb = s - t;
-                const double fast = b - (s - t), full = (t - (s - bb)) + (b - bb);
+                const double fast = b - bb, full = (t - (s - bb)) + (b - bb);
                 ASSERT_EQ(fast, full) << std::hexfloat << "x " << (qs < 0 ? -x : x) << " q " << qs;
                 ++checked;
             }
