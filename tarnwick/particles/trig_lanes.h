@@ -62,8 +62,6 @@ constexpr double kShortLimit = 0x1p-4;
 
 constexpr uint64_t kSignBit = 0x8000000000000000ULL;
 constexpr uint64_t kAbsMask = 0x7FFFFFFFFFFFFFFFULL;
-// Keeps the leading 26 bits of a significand, so that its square is exact.
-constexpr uint64_t kHalfMask = 0xFFFFFFFFF8000000ULL;
 
 // s + err = a + b exactly (Knuth's two-sum; no ordering of |a|, |b| needed).
 template <class L>
@@ -97,22 +95,23 @@ inline L sin_short(L x) noexcept
     return x + x * (z * (L(kShortS3) + z * p) + L(0.0));
 }
 
-// cos(x + y) for |x + y| <= pi/4, |y| tiny. x = xh + xl with xh of 26 bits,
-// so 1 - xh^2/2 is formed from an exact square, the rest of x^2/2 joins the
-// tail and the result is rounded once.
+// cos(x + y) for |x + y| <= pi/4, |y| tiny: w = 1 - x^2/2 rounded, and the
+// tail holds what that rounding left out, with x^4 q and the part of y. The
+// rounding of x^2 itself moves the result by at most a quarter of its ulp
+// (x^2/2 < 0.31 and cos > 0.7, so 2^-55 against an ulp of 2^-53); with the
+// final rounding and the tail's, the error stays below 0.8 ulp. (A square
+// made exact by splitting x kept it below 0.6 ulp, for three adds and two
+// multiplies more, a twentieth of the step's time at large angles.)
 template <class L>
 inline L cos_full(L x, L y) noexcept
 {
     const L z = x * x;
-    const L xh = bit_and(x, L::bits(kHalfMask));
-    const L xl = x - xh;
-    const L hz = L(0.5) * (xh * xh);
-    const L zl = xl * (xh + x); // x^2 - xh^2
+    const L hz = L(0.5) * z;
     const L w = L(1.0) - hz;
     const L z2 = z * z;
     const L z4 = z2 * z2;
     const L q = ((L(kC4) + z * L(kC6)) + z2 * (L(kC8) + z * L(kC10))) + z4 * (L(kC12) + z * L(kC14));
-    const L tail = ((L(1.0) - w) - hz) + (z2 * q - (L(0.5) * zl + x * y));
+    const L tail = ((L(1.0) - w) - hz) + (z2 * q - x * y);
     return w + tail;
 }
 

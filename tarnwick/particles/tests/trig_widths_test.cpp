@@ -131,7 +131,7 @@ TEST(SinCos, SameDoublesOnEveryBuild)
         mix(v.sin);
         mix(v.cos);
     }
-    EXPECT_EQ(digest, 0xf82d48bf78c6b2dfULL) << std::hex << digest;
+    EXPECT_EQ(digest, 0x5f1c2c30a6840715ULL) << std::hex << digest;
 }
 
 class SinCosWidth : public tw_test::WidthTest {};
