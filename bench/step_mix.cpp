@@ -1,18 +1,18 @@
 // The AVX-512 step's instructions per batch of eight records, as
 // tarnwick/particles/tools/step_instruction_mix.py counts them as it runs:
 //   adds and subtractions (doubles and floats alike: the same units run
-//   them): 44 at frame-sized angles, 116 at angles up to 100 rad;
+//   them): 44 at frame-sized angles, 104 at angles up to 100 rad;
 //   conversions between float and double: 17 to float and 26 to double in
 //   both (17 roundings to float, each a narrowing and a widening, and 9
 //   fields widened alone);
-//   multiplies: 59 and 110;
+//   multiplies: 59 and 98;
 //   shuffles: 56 in both (the records' transposes: unpacks, in-lane shuffles
 //   and 128-bit inserts);
 //   comparisons into mask registers: 5 and 11 of doubles, and 3 of floats in
 //   both (the range and NaN tests);
 //   shifts: none and 6 (the quadrants).
-// Left out: its other bit operations and its mask register operations (5 to
-// 19, 8 to 12 a batch), its loads and stores. The chains are those of
+// Left out: its other bit operations and its mask register operations (5 and
+// 15, 8 and 12 a batch), its loads and stores. The chains are those of
 // asm_chains.h. x86-64 only.
 #include "step_mix.h"
 
@@ -51,15 +51,15 @@ constexpr bool holds(const char *body, int adds, int muls, int shuffle_count)
            occurrences(body, "vcvtps2pd") == 26 && occurrences(body, "vmulpd") == muls &&
            shuffles(body) == shuffle_count;
 }
-static_assert(holds(TW_FRAME_ADDS_CONVERTS, 44, 0, 0) && holds(TW_LARGE_ADDS_CONVERTS, 116, 0, 0));
-static_assert(holds(TW_FRAME_VECTOR_OPS, 44, 59, 56) && holds(TW_LARGE_VECTOR_OPS, 116, 110, 56));
+static_assert(holds(TW_FRAME_ADDS_CONVERTS, 44, 0, 0) && holds(TW_LARGE_ADDS_CONVERTS, 104, 0, 0));
+static_assert(holds(TW_FRAME_VECTOR_OPS, 44, 59, 56) && holds(TW_LARGE_VECTOR_OPS, 104, 98, 56));
 constexpr bool compares_shifts(const char *body, int compares, int shifts)
 {
     return occurrences(body, "vcmppd") == compares && occurrences(body, "vcmpps") == 3 &&
            occurrences(body, "vpsllq") == shifts;
 }
 static_assert(holds(TW_FRAME_ADD_UNIT_OPS, 44, 0, 0) && compares_shifts(TW_FRAME_ADD_UNIT_OPS, 5, 0));
-static_assert(holds(TW_LARGE_ADD_UNIT_OPS, 116, 0, 0) && compares_shifts(TW_LARGE_ADD_UNIT_OPS, 11, 6));
+static_assert(holds(TW_LARGE_ADD_UNIT_OPS, 104, 0, 0) && compares_shifts(TW_LARGE_ADD_UNIT_OPS, 11, 6));
 
 } // namespace
 
