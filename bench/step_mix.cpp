@@ -1,7 +1,7 @@
 // The AVX-512 step's instructions per batch of eight records, as
 // tarnwick/particles/tools/step_instruction_mix.py counts them as it runs:
 //   adds and subtractions (doubles and floats alike: the same units run
-//   them): 44 at frame-sized angles, 104 at angles up to 100 rad;
+//   them): 44 at frame-sized angles, 95 at angles up to 100 rad;
 //   conversions between float and double: 17 to float and 26 to double in
 //   both (17 roundings to float, each a narrowing and a widening, and 9
 //   fields widened alone);
@@ -51,15 +51,15 @@ constexpr bool holds(const char *body, int adds, int muls, int shuffle_count)
            occurrences(body, "vcvtps2pd") == 26 && occurrences(body, "vmulpd") == muls &&
            shuffles(body) == shuffle_count;
 }
-static_assert(holds(TW_FRAME_ADDS_CONVERTS, 44, 0, 0) && holds(TW_LARGE_ADDS_CONVERTS, 104, 0, 0));
-static_assert(holds(TW_FRAME_VECTOR_OPS, 44, 59, 56) && holds(TW_LARGE_VECTOR_OPS, 104, 98, 56));
+static_assert(holds(TW_FRAME_ADDS_CONVERTS, 44, 0, 0) && holds(TW_LARGE_ADDS_CONVERTS, 95, 0, 0));
+static_assert(holds(TW_FRAME_VECTOR_OPS, 44, 59, 56) && holds(TW_LARGE_VECTOR_OPS, 95, 98, 56));
 constexpr bool compares_shifts(const char *body, int compares, int shifts)
 {
     return occurrences(body, "vcmppd") == compares && occurrences(body, "vcmpps") == 3 &&
            occurrences(body, "vpsllq") == shifts;
 }
 static_assert(holds(TW_FRAME_ADD_UNIT_OPS, 44, 0, 0) && compares_shifts(TW_FRAME_ADD_UNIT_OPS, 5, 0));
-static_assert(holds(TW_LARGE_ADD_UNIT_OPS, 104, 0, 0) && compares_shifts(TW_LARGE_ADD_UNIT_OPS, 11, 6));
+static_assert(holds(TW_LARGE_ADD_UNIT_OPS, 95, 0, 0) && compares_shifts(TW_LARGE_ADD_UNIT_OPS, 11, 6));
 
 } // namespace
 

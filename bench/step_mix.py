@@ -16,7 +16,7 @@ HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "step_mix_bodi
 
 # Per batch of eight records, at frame-sized angles and at angles up to 100 rad.
 COUNTS = {"FRAME": {"adds": 44, "muls": 59, "compares": 5, "shifts": 0},
-          "LARGE": {"adds": 104, "muls": 98, "compares": 11, "shifts": 6}}
+          "LARGE": {"adds": 95, "muls": 98, "compares": 11, "shifts": 6}}
 # Comparisons of floats (the NaN tests of the velocities), in both.
 FLOAT_COMPARES = 3
 ROUNDINGS, WIDENINGS, SHUFFLES = 17, 9, 56
