@@ -10,7 +10,7 @@
 //   2^10 <= |x| < 2^19: the same in four parts;
 //   larger, infinite or NaN: the exact reduction of trig.cpp, lane by lane.
 // Angles with |x| <= 1/16 go through short polynomials, all others through
-// the full ones on the reduced angle r (a double-double, |r| <= pi/4). All
+// the full ones on the reduced angle r (a pair hi + lo, |r| <= pi/4). All
 // are minimax fits (trig_coefficients.h, derived by the Sollya script in
 // tools/), evaluated in Estrin's order, whose short dependency chains keep
 // the wide units busy. A batch whose lanes all lie within 1/16, within pi/4
@@ -101,7 +101,7 @@ inline L sin_short(L x) noexcept
 // (x^2/2 < 0.31 and cos > 0.7, so 2^-55 against an ulp of 2^-53); with the
 // final rounding and the tail's, the error stays below 0.8 ulp. (A square
 // made exact by splitting x kept it below 0.6 ulp, for three adds and two
-// multiplies more, a twentieth of the step's time at large angles.)
+// multiplies more, 3 to 5% of the step's time at angles up to 100 rad.)
 template <class L>
 inline L cos_full(L x, L y) noexcept
 {
