@@ -165,6 +165,23 @@ template <class L>
     store_records(p, records[0]);
 }
 
+// Hands the pool's whole batches to `pair` two at a time (a pointer to the
+// first of them) and a last odd one to `one`; returns the records handed
+// over. The step and its loads and stores alone (load_store_lanes) walk the
+// pool alike through it.
+template <class L, class Pair, class One>
+[[gnu::always_inline]] inline int32_t over_batches(Particle *pool, int32_t count, Pair pair, One one) noexcept
+{
+    int32_t i = 0;
+    for (; count - i >= 2 * L::width; i += 2 * L::width)
+        pair(pool + i);
+    if (count - i >= L::width) {
+        one(pool + i);
+        i += L::width;
+    }
+    return i;
+}
+
 template <class L>
 int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
                       const Vec3 *angular_acceleration, float dt) noexcept
@@ -192,13 +209,9 @@ int32_t advance_lanes(Particle *pool, int32_t count, const Vec3 *acceleration,
     // sines and cosines, the rest of the step and store, with the records
     // waiting on the stack between them, took 3 to 11% longer on AVX-512 and
     // 7% on SSE2, and the same on AVX2.)
-    int32_t i = 0;
-    for (; count - i >= 2 * L::width; i += 2 * L::width)
-        advance_pair(pool + i, tl, dv, dw);
-    if (count - i >= L::width) {
-        advance_one_batch(pool + i, tl, dv, dw);
-        i += L::width;
-    }
+    const int32_t i = over_batches<L>(
+        pool, count, [&](Particle *p) __attribute__((always_inline)) { advance_pair(p, tl, dv, dw); },
+        [&](Particle *p) __attribute__((always_inline)) { advance_one_batch(p, tl, dv, dw); });
     if (i < count)
         advance_particles(pool + i, count - i, acceleration, angular_acceleration, dt);
     return 0;
@@ -235,16 +248,17 @@ template <class L>
 template <class L>
 void load_store_lanes(Particle *pool, int32_t count) noexcept
 {
-    int32_t i = 0;
-    for (; count - i >= 2 * L::width; i += 2 * L::width) {
-        prefetch_ahead(pool + i, 2 * L::width);
-        load_store_batch<L>(pool + i);
-        load_store_batch<L>(pool + i + L::width);
-    }
-    if (count - i >= L::width) {
-        prefetch_ahead(pool + i, L::width);
-        load_store_batch<L>(pool + i);
-    }
+    over_batches<L>(
+        pool, count,
+        [](Particle *p) __attribute__((always_inline)) {
+            prefetch_ahead(p, 2 * L::width);
+            load_store_batch<L>(p);
+            load_store_batch<L>(p + L::width);
+        },
+        [](Particle *p) __attribute__((always_inline)) {
+            prefetch_ahead(p, L::width);
+            load_store_batch<L>(p);
+        });
 }
 
 } // namespace tw

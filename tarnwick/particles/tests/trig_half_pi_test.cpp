@@ -94,8 +94,9 @@ TEST(SinCosNearHalfPi, FastTwoSumOfTheReductionIsExact)
         for (double x = centre - reach; x <= centre + reach; x = std::nextafter(x, 2e3)) {
             for (const double qs : {1.0 * q, -1.0 * q}) {
                 const double t = (qs < 0 ? -x : x) - qs * kPio2s_1, b = qs * -kPio2s_2;
-                const double s = t + b, bb = s - t;
-                const double fast = b - bb, full = (t - (s - bb)) + (b - bb);
+                double full;
+                two_sum(t, b, full);
+                const double fast = b - ((t + b) - t);
                 ASSERT_EQ(fast, full) << std::hexfloat << "x " << (qs < 0 ? -x : x) << " q " << qs;
                 ++checked;
             }
