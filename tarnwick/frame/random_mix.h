@@ -48,14 +48,14 @@ inline __m128i draw_pair(__m128i w) noexcept
     x = _mm_mul_epu32(x, _mm_set1_epi32(0x7FEB352D));
     x = _mm_xor_si128(x, _mm_srli_epi32(x, 15));
     x = _mm_mul_epu32(x, _mm_set1_epi32(static_cast<int32_t>(0x846CA68Bu)));
-    return _mm_srli_epi32(x, 17); // the last xor-shift leaves the top 17 bits alone
+    return _mm_srli_epi32(x, 17); // mix's last xor-shift only changes the 16 bits this drops
 }
 #endif
 
 #if defined(__AVX512F__)
 // Sixteen draws at once from sixteen walk values (spawning on AVX-512): mix,
-// and the shift of 17, on 32-bit lanes (the last xor-shift leaves the top 17
-// bits alone).
+// and the shift of 17, on 32-bit lanes (mix's last xor-shift is left out: it
+// only changes the low 16 bits, which the shift drops).
 inline __m512i draw16(__m512i w) noexcept
 {
     __m512i x = _mm512_xor_si512(w, _mm512_srli_epi32(w, 16));

@@ -18,9 +18,11 @@
    - Every call runs to completion on the caller's thread and returns a plain
      number. No export raises an error, shows a message, writes a log or
      validates an address: every address must point to memory of the size the
-     export reads or writes, and every count must match its arrays. The one
-     null address that an export accepts is the text of VBhash and VBhashW,
-     taken as the empty string: VB passes an unassigned String that way.
+     export reads or writes, and every count must match its arrays. Null is
+     accepted only where nothing is read or written through it (an array
+     with a count of 0 or less, a compression destination of capacity 0) and
+     as the text of VBhash and VBhashW, taken as the empty string: VB passes
+     an unassigned String that way.
    - The caller owns every array and by-address value. The library reads and
      writes them in place during the call and keeps no address afterwards,
      except the vertex arrays that VBskelSetMeshKeyFrame registers, which
@@ -32,8 +34,8 @@
    - Float arithmetic runs in double precision, and each stored float field is
      rounded to single precision once, when it is written, unless an export's
      description names an earlier rounding.
-   - No export allocates memory, except the skeleton registry and zlib's work
-     areas (freed within the call).
+   - No export allocates memory, except the skeleton registry and the work
+     areas of compression and decompression (freed within the call).
    - Addresses are as wide as the platform's: 64 bits in the 64-bit DLL and on
      64-bit Linux. "N bytes of arguments" below is what the 32-bit DLL's
      standard call removes.
@@ -385,7 +387,8 @@ int32_t TW_CALL VBPSysCalc(Particle *pool, int32_t count,
    double range and the same on every platform and CPU path.
 
      Returns 0. count <= 0 reads and writes nothing. dt is not checked: 0
-   leaves the records as they were, a negative dt runs the motion backwards.
+   leaves the records as they were (but for the age of a record whose
+   lifeSpan is 0, which becomes NaN), a negative dt runs the motion backwards.
    Never allocates. Ordinal 24, 20 bytes of arguments.
 */
 
