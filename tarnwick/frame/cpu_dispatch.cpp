@@ -1,7 +1,6 @@
 #include "frame/cpu_dispatch.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -84,13 +83,32 @@ CpuLevel cpu_supported_level() noexcept
     return detect();
 }
 
+namespace {
+
+// Equal but for the case of ASCII letters (not the C library's strcasecmp,
+// whose idea of case follows the locale and which mingw does not have).
+bool same_name(const char *a, const char *b) noexcept
+{
+    for (;; ++a, ++b) {
+        const unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+        const unsigned char la = ca >= 'A' && ca <= 'Z' ? static_cast<unsigned char>(ca + 32) : ca;
+        const unsigned char lb = cb >= 'A' && cb <= 'Z' ? static_cast<unsigned char>(cb + 32) : cb;
+        if (la != lb)
+            return false;
+        if (la == 0)
+            return true;
+    }
+}
+
+} // namespace
+
 int32_t cpu_level_from_name(const char *name) noexcept
 {
     if (name == nullptr)
         return -1;
     static const char *const names[] = {"scalar", "sse2", "avx2", "avx512"};
     for (int32_t i = 0; i < 4; ++i)
-        if (std::strcmp(name, names[i]) == 0)
+        if (same_name(name, names[i]))
             return i;
     return -1;
 }

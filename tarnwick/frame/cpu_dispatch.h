@@ -32,7 +32,8 @@ CpuLevel cpu_level_from_registers(const CpuRegisters &r) noexcept;
 // The highest level this CPU and operating system support.
 CpuLevel cpu_supported_level() noexcept;
 
-// The level named by a TARNWICK_CPU value, or -1 for null or unknown text.
+// The level named by a TARNWICK_CPU value, in any case of its letters, or -1
+// for null or unknown text.
 int32_t cpu_level_from_name(const char *name) noexcept;
 
 // The level in force: the supported level capped by TARNWICK_CPU. Both read

@@ -64,8 +64,9 @@
        sse2     2 doubles per instruction
        avx2     4 doubles per instruction
        avx512   8 doubles per instruction (AVX-512 F, DQ and VL)
-   A level above what the machine has runs the highest it has; an unset,
-   empty or unknown value is ignored. Set it before the library is loaded
+   The case of the letters does not matter (AVX2 is avx2). A level above
+   what the machine has runs the highest it has; an unset, empty or unknown
+   value is ignored. Set it before the library is loaded
    (before the host's first call into it) to compare paths or to test one.
 */
 

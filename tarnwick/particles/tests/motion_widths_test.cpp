@@ -167,7 +167,8 @@ TEST(CpuLevel, NamesAndCapping)
         int32_t level;
     };
     const Case cases[] = {{"scalar", 0}, {"sse2", 1}, {"avx2", 2}, {"avx512", 3},
-                          {"AVX2", -1}, {"", -1}, {"avx", -1}, {"avx5120", -1}, {nullptr, -1}};
+                          {"AVX2", 2}, {"Sse2", 1}, {"AVX512", 3}, {"SCALAR", 0}, {"", -1}, {"avx", -1},
+                          {"avx5120", -1}, {"avx51", -1}, {"sse2 ", -1}, {"avx\xc1" "2", -1}, {nullptr, -1}};
     for (const Case &c : cases)
         EXPECT_EQ(tw::cpu_level_from_name(c.name), c.level) << (c.name ? c.name : "null");
 
