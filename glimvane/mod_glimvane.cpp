@@ -66,8 +66,12 @@ void GetPixelRGB(const PictureBox& source, std::int32_t x, std::int32_t y, std::
 void ScaleGreyMap(PictureBox& target, std::span<const std::uint8_t> greyMap, std::int32_t src_width,
                   std::int32_t src_height, std::int32_t dst_width, std::int32_t dst_height) {
   if (src_width < 1 || src_height < 1 || dst_width < 1 || dst_height < 1) return;
+  // Beyond 2^31 - 1 pixels the count would wrap in 32-bit builds, and the
+  // map would be smaller than the loop below walks.
+  const std::int64_t pixels = static_cast<std::int64_t>(dst_width) * dst_height;
+  if (pixels > INT32_MAX) return;
 
-  std::vector<std::uint8_t> target_map(static_cast<std::size_t>(dst_width) * static_cast<std::size_t>(dst_height));
+  std::vector<std::uint8_t> target_map(static_cast<std::size_t>(pixels));
   const GreyMapReader source(greyMap, src_width);
   const bool reduce = src_width > dst_width;
   // The ratios are stored as floats; every product with them is formed in double.

@@ -27,7 +27,8 @@ void GetPixelRGB(const PictureBox& source, std::int32_t x, std::int32_t y, std::
 //
 // A read outside the map is skipped, and what it was to set keeps its value:
 // the nine sample slots start at 0 and carry over from pixel to pixel.
-// Sizes below 1 draw nothing and do not refresh. greyMap is never written.
+// Sizes below 1, and a target of more than 2^31 - 1 pixels, draw nothing and
+// do not refresh. greyMap is never written.
 void ScaleGreyMap(PictureBox& target, std::span<const std::uint8_t> greyMap, std::int32_t src_width,
                   std::int32_t src_height, std::int32_t dst_width, std::int32_t dst_height);
 

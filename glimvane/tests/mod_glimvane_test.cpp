@@ -184,11 +184,15 @@ TEST(ScaleGreyMap, DrawsEachPixelAsItIsFinishedThenRefreshesOnce) {
   EXPECT_EQ(canvas.read_pixel(4, 0), kUntouched) << "nothing drawn beyond the target";
 }
 
-TEST(ScaleGreyMap, ASizeBelowOneDrawsNothing) {
+TEST(ScaleGreyMap, ASizeBelowOneOrATargetBeyondInt32PixelsDrawsNothing) {
   MemoryCanvas canvas(4, 4, kUntouched);
   const std::vector<std::uint8_t> map{1, 2, 3, 4};
   ScaleGreyMap(canvas, map, 2, 2, 0, 4);
   ScaleGreyMap(canvas, map, 2, -2, 4, 4);
+  // 2^31 pixels, and 65536 x 65537, whose count wraps to 65536 in 32 bits.
+  ScaleGreyMap(canvas, map, 2, 2, 65536, 32768);
+  ScaleGreyMap(canvas, map, 2, 2, 65536, 65537);
+  ScaleGreyMap(canvas, map, 2, 2, INT32_MAX, INT32_MAX);
   EXPECT_TRUE(canvas.events.empty());
 }
 
