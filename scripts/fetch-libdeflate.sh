@@ -10,6 +10,13 @@
 # against the signed index; the SHA-256 sums below pin them again, and
 # dpkg-source checks the tarballs against the .dsc while unpacking.
 #
+# When Debian patches a release's package (a security or point-release
+# update: 1.14-1 becomes 1.14-1+deb12u1), its index drops the pinned version.
+# The script then takes the version the index has, if it is of the same
+# upstream release: its upstream tarball must still be the pinned one, and
+# its Debian part is checked by apt and dpkg-source alone. The build's own
+# patches then tell whether they still apply.
+#
 # Cache: ${TW_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnwick}
 set -eu
 
@@ -19,8 +26,9 @@ dsc_sha256=1f82791c5ac5623ed110e09cc991471deebfe4c419414392d1242e122c6f4c19
 orig_sha256=89e7df898c37c3427b0f39aadcf733731321a278771d20fc553f92da8d4808ac
 debian_sha256=4794c379cc4e77eaeb283620bd80a7ce57b858af508f80ba6d5efbc4bcb10434
 
+upstream=${version%-*}
 cache=${TW_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnwick}
-unpacked=$cache/$package-$version
+unpacked=$cache/$package-$upstream
 mkdir -p "$cache"
 
 # One fetch at a time; whoever waited finds the result.
@@ -61,21 +69,33 @@ apt_get() {
     $sandbox "$@"
 }
 
-echo "Fetching Debian's source package $package $version into $cache" >&2
-apt_get update >&2
-(cd "$work/files" && apt_get source --download-only "$package=$version") >&2
-
 check() {
   echo "$2  $work/files/$1" | sha256sum -c --quiet - >&2 ||
     { echo "fetch-libdeflate.sh: $1 is not the pinned file" >&2; exit 1; }
 }
-check "${package}_$version.dsc" "$dsc_sha256"
-check "${package}_${version%-*}.orig.tar.gz" "$orig_sha256"
-check "${package}_$version.debian.tar.xz" "$debian_sha256"
+
+echo "Fetching Debian's source package $package $version into $cache" >&2
+apt_get update >&2
+if (cd "$work/files" && apt_get source --download-only "$package=$version") >&2; then
+  check "${package}_$version.dsc" "$dsc_sha256"
+  check "${package}_$version.debian.tar.xz" "$debian_sha256"
+else
+  echo "fetch-libdeflate.sh: $package $version is not in the index; taking the version it has" >&2
+  rm -rf "$work/files" && mkdir "$work/files"
+  (cd "$work/files" && apt_get source --download-only "$package") >&2
+  set -- "$work/files/${package}_"*.dsc
+  [ $# -eq 1 ] && [ -f "$1" ] || { echo "fetch-libdeflate.sh: no single .dsc fetched" >&2; exit 1; }
+  version=${1##*/${package}_}
+  version=${version%.dsc}
+  [ "${version%-*}" = "$upstream" ] ||
+    { echo "fetch-libdeflate.sh: the index has $package $version, not upstream $upstream" >&2; exit 1; }
+  echo "fetch-libdeflate.sh: using $package $version" >&2
+fi
+check "${package}_$upstream.orig.tar.gz" "$orig_sha256"
 
 # dpkg-source checks the tarballs against the .dsc and applies Debian's patches.
 dpkg-source --no-copy -x "$work/files/${package}_$version.dsc" "$work/source" >&2
-touch "$work/source/.checked"
+echo "$version" >"$work/source/.checked"
 rm -rf "$unpacked"
 mv "$work/source" "$unpacked"
 echo "$unpacked"
