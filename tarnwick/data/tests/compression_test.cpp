@@ -22,6 +22,7 @@ namespace {
 using tw_test::Bytes;
 using tw_test::dictionary_stream;
 using tw_test::FastDecompressor;
+using tw_test::gzip_stream;
 using tw_test::reference_stream;
 
 constexpr size_t guard = 16;      // bytes past the capacity that must stay as they were
@@ -419,6 +420,9 @@ TEST(Compression, DamagedStreams)
         {"window of 64 KiB", window_64k, Z_DATA_ERROR},
         {"reserved block type", reserved_type, Z_DATA_ERROR},
         {"preset dictionary", dictionary_stream(input), Z_NEED_DICT},
+        // zlib reads gzip too when asked to; VBdecompress must not.
+        {"gzip, not zlib", gzip_stream(input), Z_DATA_ERROR},
+        {"gzip, under 1 KiB", gzip_stream(Bytes{'a', 'b', 'c'}), Z_DATA_ERROR},
         {"bytes after the stream", trailing, Z_OK},
         {"a second stream after the first", second_stream, Z_OK},
     };

@@ -23,15 +23,11 @@ inline Bytes reference_stream(const Bytes &data, int level)
     return out;
 }
 
-// data packed at level 6 with a preset dictionary, as zlib writes it.
-inline Bytes dictionary_stream(const Bytes &data)
+// data packed in one deflate call by a stream that deflateInit* has set up;
+// ends the stream.
+inline Bytes finish_stream(z_stream &s, const Bytes &data)
 {
-    static const char dictionary[] = "particle vertex blend skeleton";
-    z_stream s{};
-    EXPECT_EQ(deflateInit(&s, 6), Z_OK);
-    EXPECT_EQ(deflateSetDictionary(&s, reinterpret_cast<const Bytef *>(dictionary), sizeof dictionary - 1),
-              Z_OK);
-    Bytes out(compressBound(static_cast<uLong>(data.size())) + 8);
+    Bytes out(compressBound(static_cast<uLong>(data.size())) + 32);
     s.next_in = const_cast<Bytef *>(data.data());
     s.avail_in = static_cast<uInt>(data.size());
     s.next_out = out.data();
@@ -40,6 +36,25 @@ inline Bytes dictionary_stream(const Bytes &data)
     out.resize(s.total_out);
     EXPECT_EQ(deflateEnd(&s), Z_OK);
     return out;
+}
+
+// data packed at level 6 with a preset dictionary, as zlib writes it.
+inline Bytes dictionary_stream(const Bytes &data)
+{
+    static const char dictionary[] = "particle vertex blend skeleton";
+    z_stream s{};
+    EXPECT_EQ(deflateInit(&s, 6), Z_OK);
+    EXPECT_EQ(deflateSetDictionary(&s, reinterpret_cast<const Bytef *>(dictionary), sizeof dictionary - 1),
+              Z_OK);
+    return finish_stream(s, data);
+}
+
+// data packed at level 6 in the gzip format (RFC 1952) in place of zlib's.
+inline Bytes gzip_stream(const Bytes &data)
+{
+    z_stream s{};
+    EXPECT_EQ(deflateInit2(&s, 6, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    return finish_stream(s, data);
 }
 
 struct FreeDecompressor {

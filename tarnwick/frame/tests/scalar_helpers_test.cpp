@@ -40,6 +40,11 @@ TEST(ProductExports, Values)
 {
     EXPECT_EQ(AxB(1.5, -2.0), -3.0);
     EXPECT_EQ(AxBpCxD(2.0, 3.0, 4.0, 5.0), 26.0);
+    // Products of doubles that are not binary fractions, rounded to double
+    // (0.1 * 3 is 0.3000000000000000166... exactly; a float product would be
+    // another value).
+    EXPECT_EQ(AxB(0.1, 3.0), 0x1.3333333333334p-2);
+    EXPECT_EQ(AxBpCxD(0.1, 3.0, 0.2, 3.0), 0x1.ccccccccccccep-1);
     EXPECT_TRUE(std::isnan(AxB(0.0, std::numeric_limits<double>::infinity())));
 }
 

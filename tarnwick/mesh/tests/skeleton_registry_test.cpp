@@ -2,6 +2,7 @@
 // state at load (tw::skeleton_reset), since one registry serves the process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -133,16 +134,20 @@ TEST_F(SkeletonRegistry, TestPatternFollowsVertexSize)
         {5, {0}},          // rejected, so 0
         {6, {0, 6, 12}},   // vertices back to back
         {9, {0, 9, 18}},
+        {1000, {0, 1000, 2000}},
+        {65536 + 8, {0, 65544, 131088}}, // beyond a 16-bit stride
     };
     for (const Case &c : cases) {
-        std::vector<uint32_t> w = words(32);
+        // Room for the third vertex's six words.
+        const size_t n = std::max<size_t>(32, static_cast<size_t>(c.vertex_starts.back()) + 6);
+        std::vector<uint32_t> w = words(n);
         tw::skeleton_reset();
         const int32_t g = VBskelGetNewGroup();
         ASSERT_EQ(VBskelSetMeshKeyFrame(g, as_floats(w), 3), 1);
         VBskelSetVertexSize(c.size); // set after the key frame: read at VBtest time
         EXPECT_EQ(VBtest(g, 0), 0);
 
-        std::vector<uint32_t> want = words(32);
+        std::vector<uint32_t> want = words(n);
         for (const int start : c.vertex_starts)
             for (int k = 0; k < 6; ++k)
                 want[static_cast<size_t>(start + k)] = pattern_word(k);
