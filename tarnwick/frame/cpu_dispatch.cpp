@@ -85,17 +85,15 @@ CpuLevel cpu_supported_level() noexcept
 
 namespace {
 
-// Equal but for the case of ASCII letters (not the C library's strcasecmp,
-// whose idea of case follows the locale and which mingw does not have).
-bool same_name(const char *a, const char *b) noexcept
+// Whether text is the lower-case name, with its ASCII letters in any case (by
+// hand: the C library's case follows the locale).
+bool is_name(const char *text, const char *name) noexcept
 {
-    for (;; ++a, ++b) {
-        const unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-        const unsigned char la = ca >= 'A' && ca <= 'Z' ? static_cast<unsigned char>(ca + 32) : ca;
-        const unsigned char lb = cb >= 'A' && cb <= 'Z' ? static_cast<unsigned char>(cb + 32) : cb;
-        if (la != lb)
+    for (;; ++text, ++name) {
+        const char c = *text >= 'A' && *text <= 'Z' ? static_cast<char>(*text + ('a' - 'A')) : *text;
+        if (c != *name)
             return false;
-        if (la == 0)
+        if (c == 0)
             return true;
     }
 }
@@ -108,7 +106,7 @@ int32_t cpu_level_from_name(const char *name) noexcept
         return -1;
     static const char *const names[] = {"scalar", "sse2", "avx2", "avx512"};
     for (int32_t i = 0; i < 4; ++i)
-        if (same_name(name, names[i]))
+        if (is_name(name, names[i]))
             return i;
     return -1;
 }
