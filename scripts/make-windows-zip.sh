@@ -44,8 +44,10 @@ if [ -f "$bin64/tarnwick.dll" ]; then
   mkdir -p "$kit/windows64"
   cp "$bin64/tarnwick.dll" "$kit/windows64/"
   [ ! -f "$bin64/libtarnwick.dll.a" ] || cp "$bin64/libtarnwick.dll.a" "$kit/windows64/"
+else
+  echo "make-windows-zip: no $bin64/tarnwick.dll: this kit has no windows64\\ and serves 32-bit VB and Office only" >&2
 fi
-cp "$top/tarnwick/include/tarnwick.h" "$kit/include/"
+crlf "$top/tarnwick/include/tarnwick.h" "$kit/include/tarnwick.h"
 [ ! -f "$top/tarnwick/include/tarnwick.bas" ] || crlf "$top/tarnwick/include/tarnwick.bas" "$kit/tarnwick.bas"
 [ ! -f "$bin32/glimvane.exe" ] || cp "$bin32/glimvane.exe" "$kit/"
 crlf "$top/tarnwick/resources/README-windows.txt" "$kit/README.txt"

@@ -22,8 +22,16 @@ Attribute VB_Name = "Tarnwick"
 '   with n no larger than the array; pool(LBound(pool)) under Option Base 1.
 ' - VBskelSetMeshKeyFrame keeps the address of its array for VBtest: keep the
 '   array module-level, never ReDim or Erase it while registered, and after
-'   a VBA reset (End, Stop, an edit that resets) register it again.
+'   a VBA reset (End, the Reset button, an edit that resets) register it
+'   again.
 ' - Byte buffers (VBcompress, VBdecompress): buf(0); lengths are in bytes.
+'   destinationLength must be a Long variable: it holds the room in the
+'   destination on entry and the length produced after a 0 result (an
+'   expression there loses it). Set it again before every call; the room
+'   VBcompress needs at most is n + n \ 1000 + 13 for n bytes.
+' - Output arrays: VBPSysColor writes 4 Singles per record, VBPSysCreateBB
+'   6 BillboardVertex per live record; VBPSysColor's keyCount counts the
+'   segments, one less than the keys (3 keys: keyCount 2).
 ' - VBhash: ByVal ... As String, which VB converts to the system code page;
 '   VBhashW: StrPtr(s), the String's own characters, the same on every
 '   machine. An unset String or vbNullString hashes as "".
@@ -157,8 +165,13 @@ Public Function TarnwickLoad(ByVal folder As String) As Boolean
             fileName = folder & "\" & kind & "\tarnwick.dll"
             handle = twLoadLibraryW(StrPtr(fileName))
             If handle = 0 Then
-                fileName = folder & "\tarnwick.dll"
-                handle = twLoadLibraryW(StrPtr(fileName))
+                ' Only where the kit's file is not there (2, 3, 126): one that
+                ' is there but refused keeps its error for Err.LastDllError.
+                Select Case Err.LastDllError
+                Case 2, 3, 126
+                    fileName = folder & "\tarnwick.dll"
+                    handle = twLoadLibraryW(StrPtr(fileName))
+                End Select
             End If
         End If
     End If

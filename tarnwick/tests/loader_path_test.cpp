@@ -45,15 +45,19 @@ std::wstring module_path(HMODULE module)
 }
 
 // TarnwickLoad transcribed: a tarnwick.dll already in the process is taken as
-// it is; otherwise folder\<kit folder>\tarnwick.dll, then folder\tarnwick.dll.
+// it is; otherwise folder\<kit folder>\tarnwick.dll, then, only where that
+// file is not there, folder\tarnwick.dll.
 HMODULE load_like_tarnwick_load(const std::wstring &folder)
 {
     HMODULE module = GetModuleHandleW(L"tarnwick.dll");
     if (module != nullptr)
         return module;
     module = LoadLibraryW((folder + L"\\" + kKitFolder + L"\\tarnwick.dll").c_str());
-    if (module == nullptr)
-        module = LoadLibraryW((folder + L"\\tarnwick.dll").c_str());
+    if (module == nullptr) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_MOD_NOT_FOUND)
+            module = LoadLibraryW((folder + L"\\tarnwick.dll").c_str());
+    }
     return module;
 }
 
@@ -158,6 +162,33 @@ TEST_P(LoaderPath, PlainNameFindsTheModuleLoadedByFullPath)
 
     ASSERT_TRUE(FreeLibrary(module));
     EXPECT_EQ(GetModuleHandleW(L"tarnwick.dll"), nullptr) << "a reference too many";
+}
+
+// A kit whose DLL is there but cannot be loaded (here not a DLL at all, as a
+// damaged download would be): the loader reports that file's error, not the
+// "not found" of the DLL's-own-folder layout that it would otherwise try next.
+TEST(LoaderRefusal, AKitDllThatIsThereButRefusedKeepsItsOwnError)
+{
+    wchar_t temp[MAX_PATH];
+    ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder = std::wstring(temp) + L"tw-refused-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring kind = folder + L"\\" + kKitFolder, file = kind + L"\\tarnwick.dll";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(kind.c_str(), nullptr));
+    const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const char junk[] = "not a DLL, but 64 bytes or more of it: a download cut short, say..";
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(h, junk, sizeof junk, &written, nullptr));
+    CloseHandle(h);
+
+    ASSERT_EQ(GetModuleHandleW(L"tarnwick.dll"), nullptr) << "loaded before the test";
+    EXPECT_EQ(load_like_tarnwick_load(folder), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(kind.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 std::string layout_name(const ::testing::TestParamInfo<Layout> &layout)
