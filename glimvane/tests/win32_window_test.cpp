@@ -386,6 +386,26 @@ TEST(Win32PictureBoxImage, ResizingKeepsTheTopLeftAndFillsNewArea) {
   EXPECT_EQ(box.read_pixel(0, 2), kOutsideImage);
 }
 
+// Colours that are no grey, in the image and on the screen: red is the low
+// byte of a colour integer.
+TEST(Win32PictureBoxImage, DrawsAndReadsRedInTheLowByte) {
+  Win32Window window;
+  auto& box = static_cast<Win32PictureBox&>(
+      window.add_picture_box("Box", "", {0, 0, 3 * kTwipsPerPixel, 2 * kTwipsPerPixel, 0}));
+  window.show(SW_SHOWNORMAL);
+  pump_until([] { return false; }, 100, [&](MSG& msg) { window.dispatch(msg); });
+
+  const Colour bg = Win32PictureBox::background();
+  const Colour red = 0x0000FF, green = 0x00FF00, mixed = 200 + 256 * 100 + 65536 * 3;
+  box.draw_pixel(1, 0, red);
+  box.draw_pixel(2.5f, 1.5f, green);
+  box.draw_pixel(0, 1, mixed);
+  box.refresh();
+  const std::vector<Colour> expected{bg, red, bg, mixed, bg, green};
+  EXPECT_EQ(image_of(box), expected);
+  EXPECT_EQ(screen_of(box.handle(), 3, 2), expected) << "the screen shows red where red was drawn";
+}
+
 // A picture box reports each move with the buttons and shift keys of the
 // message and the position in pixels, also outside the box.
 TEST(Win32PictureBoxEvents, MouseMovesReportButtonsShiftAndPosition) {

@@ -172,5 +172,33 @@ TEST_F(GlimvaneWindow, Picture2AndCommand2ChangeNothing) {
   EXPECT_EQ(title(), readout) << "the title keeps the last readout";
 }
 
+// The box's own pixel reads and draws in colours that are no grey, so the
+// order of the components shows: red is the low byte of a colour integer.
+TEST(QtPictureBoxColours, ReadsAndDrawsRedInTheLowByte) {
+  QWidget parent;
+  QPalette palette = parent.palette();
+  palette.setColor(QPalette::Base, QColor(12, 34, 56));
+  parent.setPalette(palette);
+  QtPictureBox box(&parent, 3, 2, QImage());
+  EXPECT_EQ(box.read_pixel(0, 0), 12 + 256 * 34 + 65536 * 56) << "the background";
+
+  struct Case {
+    float x, y;
+    Colour colour;
+    QRgb pixel;
+  };
+  const Case cases[] = {{1, 0, 0x0000FF, qRgb(255, 0, 0)},
+                        {2.5f, 1.5f, 0x00FF00, qRgb(0, 255, 0)},
+                        {0, 1, 200 + 256 * 100 + 65536 * 3, qRgb(200, 100, 3)}};
+  for (const auto& c : cases) box.draw_pixel(c.x, c.y, c.colour);
+  const QImage screen = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (const auto& c : cases) {
+    const int column = static_cast<int>(c.x), row = static_cast<int>(c.y);
+    EXPECT_EQ(box.read_pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+    EXPECT_EQ(box.image().pixel(column, row), c.pixel) << c.x << "," << c.y;
+    EXPECT_EQ(screen.pixel(column, row), c.pixel) << c.x << "," << c.y << " on the screen";
+  }
+}
+
 } // namespace
 } // namespace glimvane
