@@ -1,6 +1,7 @@
 #!/bin/sh
 # Packs the Windows kit into one zip archive:
 #   tarnwick-1.0.0-windows/README.txt       VB and C users' notes
+#   tarnwick-1.0.0-windows/NOTICES.txt      licences of the code of others in the DLLs
 #   tarnwick-1.0.0-windows/windows/         32-bit DLL and import library
 #   tarnwick-1.0.0-windows/windows64/       64-bit DLL (and import library), when built
 #   tarnwick-1.0.0-windows/include/tarnwick.h
@@ -51,6 +52,7 @@ crlf "$top/tarnwick/include/tarnwick.h" "$kit/include/tarnwick.h"
 [ ! -f "$top/tarnwick/include/tarnwick.bas" ] || crlf "$top/tarnwick/include/tarnwick.bas" "$kit/tarnwick.bas"
 [ ! -f "$bin32/glimvane.exe" ] || cp "$bin32/glimvane.exe" "$kit/"
 crlf "$top/tarnwick/resources/README-windows.txt" "$kit/README.txt"
+crlf "$top/tarnwick/resources/third-party-notices.txt" "$kit/NOTICES.txt"
 
 epoch=${SOURCE_DATE_EPOCH:-}
 if [ -z "$epoch" ] && [ "$(git -C "$top" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$top" && pwd -P)" ]; then

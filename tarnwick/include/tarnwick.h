@@ -89,14 +89,26 @@
 #  define TW_CALL
 #endif
 
-/* TW_NOEXCEPT: no export lets a C++ exception escape. */
-#ifdef __cplusplus
+/* TW_NOEXCEPT: no export lets a C++ exception escape. TW_STATIC_ASSERT: a
+   layout check at compile time; before C11 and C++11 it declares an array
+   whose size is negative when the check fails. (MSVC reports __cplusplus as
+   199711L unless /Zc:__cplusplus is given, so its version is asked.) */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1900))
 #  define TW_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
 #  define TW_NOEXCEPT noexcept
-extern "C" {
-#else
+#elif defined(__cplusplus)
+#  define TW_STATIC_ASSERT(cond, msg) extern int tw_layout_check[(cond) ? 1 : -1]
+#  define TW_NOEXCEPT throw()
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #  define TW_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
 #  define TW_NOEXCEPT
+#else
+#  define TW_STATIC_ASSERT(cond, msg) extern int tw_layout_check[(cond) ? 1 : -1]
+#  define TW_NOEXCEPT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
 #endif
 
 /* ------------------------------------------------------------------------ */

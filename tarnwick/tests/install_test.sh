@@ -15,6 +15,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 lib=$prefix/$libdir
 [ -f "$prefix/include/tarnwick.h" ] || fail "include/tarnwick.h not installed"
+[ -f "$prefix/share/doc/tarnwick/third-party-notices.txt" ] || fail "share/doc/tarnwick/third-party-notices.txt not installed"
 cmp -s "$prefix/include/tarnwick.h" "$consumer/../../include/tarnwick.h" || fail "installed header differs"
 [ -f "$lib/libtarnwick.so.1.0.0" ] && [ ! -L "$lib/libtarnwick.so.1.0.0" ] || fail "libtarnwick.so.1.0.0 missing"
 [ "$(readlink "$lib/libtarnwick.so.1")" = libtarnwick.so.1.0.0 ] || fail "libtarnwick.so.1 is not a link to libtarnwick.so.1.0.0"

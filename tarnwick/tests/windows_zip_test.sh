@@ -21,6 +21,7 @@ sh "$top/scripts/make-windows-zip.sh" "$zip" "$bin32" "$bin64"
 # entry source kind: every file the archive must hold.
 {
   echo "README.txt $top/tarnwick/resources/README-windows.txt text"
+  echo "NOTICES.txt $top/tarnwick/resources/third-party-notices.txt text"
   echo "include/tarnwick.h $top/tarnwick/include/tarnwick.h text"
   echo "windows/tarnwick.dll $bin32/tarnwick.dll binary"
   echo "windows/libtarnwick.dll.a $bin32/libtarnwick.dll.a binary"
