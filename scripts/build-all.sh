@@ -21,8 +21,8 @@ cp tarnwick/include/tarnwick.h tarnwick/include/tarnwick.bas dist/include/
 cp tarnwick/resources/third-party-notices.txt dist/NOTICES.txt
 cp -P build/native/bin/libtarnwick.so build/native/bin/libtarnwick.so.1* dist/linux/ # the links too
 cp build/native/bin/glimvane dist/linux/
-cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a build/win32/bin/glimvane.exe dist/windows/
-cp build/win64/bin/tarnwick.dll build/win64/bin/libtarnwick.dll.a dist/windows64/
+cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a build/win32/bin/tarnwick.lib build/win32/bin/glimvane.exe dist/windows/
+cp build/win64/bin/tarnwick.dll build/win64/bin/libtarnwick.dll.a build/win64/bin/tarnwick.lib dist/windows64/
 # The Windows kit for VB and C users.
 sh scripts/make-windows-zip.sh dist/tarnwick-1.0.0-windows.zip
 # Checksums of every file (the links name files listed here).

@@ -9,7 +9,7 @@ packages="cmake ninja-build g++ python3 python3-matplotlib sollya binutils file
   zlib1g-dev libgtest-dev googletest libbenchmark-dev libdeflate-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine32:i386 wine64
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm-14 lld-14
   qt6-base-dev libgl-dev xvfb xauth
   libpng-dev pkg-config zip unzip faketime
   dpkg-dev patch"
