@@ -86,6 +86,29 @@ TEST(Billboard, AxesAreMatrixColumns)
     expect_quad(v, want, normal, color, "turned");
 }
 
+// Columns of no special length, leaning every way: each axis component is the
+// column element times 1 / length (length and inverse in double) rounded to
+// float, then R and U are those times size rounded again, and each corner
+// P +- R or P +- U rounds once more. The expected floats were computed
+// separately in double arithmetic (Python floats, inputs rounded to float
+// first) and are stored as bit-exact literals.
+TEST(Billboard, AxesRoundedWhereWritten)
+{
+    const float view[16] = {1.82f, -1.74f, 0.85f, 9,  -1.18f, -0.63f, -2.40f, -9,
+                            2.31f, 2.13f,  2.94f, 1e30f, 7, 7, 7, 7};
+    const Particle p = at({0.01f, -0.03f, 0.02f}, 1);
+    const uint32_t color = 0x80FF4020u;
+    BillboardVertex v[6];
+    EXPECT_EQ(VBPSysCreateBB(&p, 1, &color, view, 1.7f, v), 1);
+    const Vec3 minus_r{-0x1.eecdd4p-1f, 0x1.34c43cp-1f, -0x1.3823b4p+0f};
+    const Vec3 plus_u{-0x1.09d0dap+0f, -0x1.a366fap-2f, 0x1.4da628p+0f};
+    const Vec3 minus_u{0x1.0eef92p+0f, 0x1.65f656p-2f, -0x1.4368b8p+0f};
+    const Vec3 plus_r{0x1.f90b44p-1f, -0x1.537c8cp-1f, 0x1.426124p+0f};
+    const Corner want[6] = {{minus_r, 0, 0}, {plus_u, 0, 1}, {minus_u, 1, 0},
+                            {minus_u, 1, 0}, {plus_u, 0, 1}, {plus_r, 1, 1}};
+    expect_quad(v, want, {0x1.bf985ep-3f, -0x1.3bf314p-1f, 0x1.8309c6p-1f}, color, "leaning");
+}
+
 // Only alive == 1 is drawn; quads follow each other without gaps and take
 // the colour word of their record's pool index.
 TEST(Billboard, DrawsOnlyLiveRecordsColouredByPoolIndex)

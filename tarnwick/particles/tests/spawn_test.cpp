@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <vector>
 
 #include "frame/random_source.h"
@@ -85,7 +86,10 @@ Particle expected_start(const Args &a, const int32_t *r)
     return p;
 }
 
-// Which records start, in pool order, and what the others keep.
+// Which records start, in pool order, and what the others keep, at every
+// kernel level, with the Vec3 arguments apart from the pool and with them in
+// an occupied record appended to it (never written, so both give the same
+// values).
 TEST(Spawn, StartsFreeRecordsInOrderWithTenDrawsEach)
 {
     struct Case {
@@ -102,26 +106,55 @@ TEST(Spawn, StartsFreeRecordsInOrderWithTenDrawsEach)
         {"INT32_MIN is no limit", {0, 0, 0}, INT32_MIN, {0, 1, 2}},
         {"maxNew above the free records", {1, 1, 0, 1, 0, 0}, 10, {2, 4, 5}},
         {"2 and -1 count as occupied", {2, -1, 0, 1}, 0, {2}},
+        {"INT32_MIN and INT32_MAX count as occupied", {INT32_MIN, 0, INT32_MAX, 0}, 0, {1, 3}},
         {"all-zero pool, count 3, maxNew 2", {0, 0, 0}, 2, {0, 1}},
         {"no free record: nothing, no draw", {1, 1, 5}, 0, {}},
     };
     const Args args;
-    for (const Case &c : cases) {
-        std::vector<Particle> pool = pool_with_alive(c.alive);
-        const std::vector<Particle> before = pool;
-        const std::vector<int32_t> r = replay(kSeed, 200);
-        tw::random_seed(kSeed);
-        EXPECT_EQ(args.spawn(pool.data(), static_cast<int32_t>(pool.size()), c.max_new), 0) << c.what;
-        EXPECT_EQ(draws_taken(kSeed), 10 * static_cast<int>(c.started.size())) << c.what;
+    const std::vector<int32_t> r = replay(kSeed, 200);
+    const tw_test::RestoreLoadLevel restore;
+    for (const bool in_pool : {false, true}) {
+        for (const tw::CpuLevel level : tw_test::supported_levels()) {
+            tw::select_kernels(level);
+            for (const Case &c : cases) {
+                std::vector<int32_t> alive = c.alive;
+                if (in_pool)
+                    alive.push_back(1); // carries the base vectors
+                std::vector<Particle> pool = pool_with_alive(alive);
+                const Vec3 *v[3] = {&args.base_position, &args.base_velocity, &args.base_angular};
+                if (in_pool) {
+                    Particle &carrier = pool.back();
+                    carrier.position = args.base_position;
+                    carrier.velocity = args.base_velocity;
+                    carrier.angularVelocity = args.base_angular;
+                    v[0] = &carrier.position;
+                    v[1] = &carrier.velocity;
+                    v[2] = &carrier.angularVelocity;
+                }
+                const std::vector<Particle> before = pool;
+                tw::random_seed(kSeed);
+                EXPECT_EQ(VBPSysSpawn(pool.data(), static_cast<int32_t>(pool.size()), c.max_new,
+                                      args.life_base, args.life_spread, v[0], v[1], v[2],
+                                      &args.position_spread, &args.velocity_spread, &args.angular_spread),
+                          0)
+                    << c.what;
+                EXPECT_EQ(draws_taken(kSeed), 10 * static_cast<int>(c.started.size()))
+                    << c.what << ", level " << level << (in_pool ? ", Vec3s in the pool" : "");
 
-        size_t next = 0;
-        for (size_t i = 0; i < pool.size(); ++i) {
-            if (next < c.started.size() && c.started[next] == static_cast<int>(i)) {
-                const Particle want = expected_start(args, &r[10 * next]);
-                EXPECT_TRUE(tw_test::same_bytes(&pool[i], &want, sizeof want)) << c.what << ": record " << i;
-                ++next;
-            } else {
-                EXPECT_TRUE(tw_test::same_bytes(&pool[i], &before[i], sizeof(Particle))) << c.what << ": record " << i;
+                size_t next = 0;
+                for (size_t i = 0; i < pool.size(); ++i) {
+                    if (next < c.started.size() && c.started[next] == static_cast<int>(i)) {
+                        const Particle want = expected_start(args, &r[10 * next]);
+                        EXPECT_TRUE(tw_test::same_bytes(&pool[i], &want, sizeof want))
+                            << c.what << ": record " << i << ", level " << level
+                            << (in_pool ? ", Vec3s in the pool" : "");
+                        ++next;
+                    } else {
+                        EXPECT_TRUE(tw_test::same_bytes(&pool[i], &before[i], sizeof(Particle)))
+                            << c.what << ": record " << i << ", level " << level
+                            << (in_pool ? ", Vec3s in the pool" : "");
+                    }
+                }
             }
         }
     }
@@ -332,6 +365,91 @@ TEST(Spawn, BaseVectorInTheLastRecordIsReadAsWritten)
     EXPECT_EQ(pool[1].position.x, static_cast<float>(0.5 + r[11] * 10.0 * s));
     EXPECT_EQ(pool[1].position.y, static_cast<float>(0 + r[12] * 20.0 * s));
     EXPECT_EQ(pool[1].position.z, static_cast<float>(-0.5 + r[13] * -30.0 * s));
+}
+
+// Spawning done by hand, one step after the other, every Vec3 argument read
+// at the moment its value is used: the reference for arguments that point
+// into the pool, where a value read earlier can since have been written.
+// r holds the draws, ten per particle started.
+void spawn_step_by_step(Particle *pool, int32_t count, int32_t max_new, float life_base,
+                        float life_spread, const Vec3 *const v[6], const int32_t *r)
+{
+    const double s = std::bit_cast<float>(0x38000100u);
+    for (int32_t i = 0; i < count; ++i) {
+        Particle &p = pool[i];
+        if (p.alive != 0)
+            continue;
+        p.alive = 1;
+        p.age = 0.0f;
+        p.position = *v[0];
+        p.velocity = *v[1];
+        p.angularVelocity = *v[2];
+        p.lifeSpan = static_cast<float>(life_base + life_spread * (r[0] * s));
+        float *const field[9] = {&p.position.x, &p.position.y, &p.position.z,
+                                 &p.velocity.x, &p.velocity.y, &p.velocity.z,
+                                 &p.angularVelocity.x, &p.angularVelocity.y, &p.angularVelocity.z};
+        for (int k = 0; k < 9; ++k) {
+            const float base = (&v[k / 3]->x)[k % 3], spread = (&v[3 + k / 3]->x)[k % 3];
+            *field[k] = static_cast<float>(base + r[1 + k] * static_cast<double>(spread) * s);
+        }
+        r += 10;
+        if (max_new > 0 && --max_new == 0)
+            break;
+    }
+}
+
+// One Vec3 argument at a time pointed into the pool, at records that are
+// started: each field reads it as the fields before have left it, at every
+// kernel level. The pool begins at record 1 of the storage, so that an
+// argument can also start in front of the pool and end inside it.
+TEST(Spawn, Vec3ArgumentsInsideStartedRecords)
+{
+    struct Case {
+        const char *what;
+        int argument;   // 0 to 2 the bases, 3 to 5 the spreads
+        int record;     // storage record it points into (0 lies in front of the pool)
+        size_t offset;  // byte offset in that record
+    };
+    const Case cases[] = {
+        {"position spread on the record's own position", 3, 1, offsetof(Particle, position)},
+        {"position spread on the record's own velocity", 3, 1, offsetof(Particle, velocity)},
+        {"velocity spread on the record's own angular velocity", 4, 1, offsetof(Particle, angularVelocity)},
+        {"angular spread on the record's own velocity", 5, 1, offsetof(Particle, velocity)},
+        {"angular spread on a later record's position", 5, 3, offsetof(Particle, position)},
+        {"base angular velocity on the record's own position", 2, 1, offsetof(Particle, position)},
+        {"base velocity on the last record's angular velocity", 1, 3, offsetof(Particle, angularVelocity)},
+        {"base position from in front of the pool into record 0", 0, 0, offsetof(Particle, lifeSpan)},
+    };
+    const Args a;
+    const std::vector<int32_t> r = replay(kSeed, 30);
+    const tw_test::RestoreLoadLevel restore;
+    for (const tw::CpuLevel level : tw_test::supported_levels()) {
+        tw::select_kernels(level);
+        for (const Case &c : cases) {
+            // Storage record 0 is not part of the pool; its alive field is
+            // read as the float 0.75 by an argument that starts there.
+            std::vector<Particle> storage = {
+                tw_test::make_particle({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.5f, 2.5f,
+                                       std::bit_cast<int32_t>(0.75f)),
+                tw_test::make_particle({9, -8, 7}, {-6, 5, -4}, {3, -2, 1}, 0.25f, 4.5f, 0),
+                tw_test::make_particle({1.5f, 2.5f, 3.5f}, {0, 0, 0}, {0, 0, 0}, 0.5f, 1, 1),
+                tw_test::make_particle({-0.7f, 0.3f, 1.1f}, {2, 4, 8}, {0.1f, 0.2f, 0.4f}, 0.75f, 6.5f, 0)};
+            const Vec3 *v[6] = {&a.base_position, &a.base_velocity, &a.base_angular,
+                                &a.position_spread, &a.velocity_spread, &a.angular_spread};
+            std::vector<Particle> want = storage;
+            v[c.argument] = reinterpret_cast<const Vec3 *>(
+                reinterpret_cast<const char *>(&want[static_cast<size_t>(c.record)]) + c.offset);
+            spawn_step_by_step(&want[1], 3, 0, a.life_base, a.life_spread, v, r.data());
+            v[c.argument] = reinterpret_cast<const Vec3 *>(
+                reinterpret_cast<const char *>(&storage[static_cast<size_t>(c.record)]) + c.offset);
+            tw::random_seed(kSeed);
+            VBPSysSpawn(&storage[1], 3, 0, a.life_base, a.life_spread, v[0], v[1], v[2], v[3], v[4], v[5]);
+            EXPECT_EQ(tw::random_position(), 20u) << c.what;
+            for (size_t i = 0; i < storage.size(); ++i)
+                EXPECT_TRUE(tw_test::same_bytes(&storage[i], &want[i], sizeof(Particle)))
+                    << c.what << ": storage record " << i << ", level " << level;
+        }
+    }
 }
 
 TEST(Spawn, NonPositiveCountTouchesNothing)
