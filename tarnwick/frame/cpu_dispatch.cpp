@@ -21,36 +21,31 @@ constexpr uint64_t kXcr0SseAvx = 0x6;  // XMM registers, upper halves of YMM
 constexpr uint64_t kXcr0Avx512 = 0xE0; // opmask, upper halves of ZMM0-15, ZMM16-31
 
 #if defined(__i386__) || defined(__x86_64__)
-uint64_t read_xcr0() noexcept
+// This processor's cpuid. Leaf 0 gives 0 for the highest leaf where the
+// processor has no cpuid at all (a 32-bit one before the Pentium).
+void processor_cpuid(uint32_t leaf, uint32_t subleaf, uint32_t out[4]) noexcept
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (leaf == 0)
+        a = __get_cpuid_max(0, nullptr);
+    else
+        __cpuid_count(leaf, subleaf, a, b, c, d);
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = d;
+}
+
+uint64_t processor_xcr0() noexcept
 {
     uint32_t lo = 0, hi = 0;
     __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
     return (static_cast<uint64_t>(hi) << 32) | lo;
 }
 
-CpuRegisters read_registers() noexcept
-{
-    CpuRegisters r{};
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    r.max_leaf = __get_cpuid_max(0, nullptr);
-    if (r.max_leaf >= 1) {
-        __cpuid(1, a, b, c, d);
-        r.leaf1_ecx = c;
-        r.leaf1_edx = d;
-    }
-    if (r.max_leaf >= 7) {
-        __cpuid_count(7, 0, a, b, c, d);
-        r.leaf7_ebx = b;
-    }
-    // xgetbv faults where the OS has not enabled it.
-    if (r.leaf1_ecx & kLeaf1EcxOsxsave)
-        r.xcr0 = read_xcr0();
-    return r;
-}
-
 CpuLevel detect() noexcept
 {
-    return cpu_level_from_registers(read_registers());
+    return cpu_level_from_registers(read_cpu_registers({processor_cpuid, processor_xcr0}));
 }
 #else
 CpuLevel detect() noexcept
@@ -60,6 +55,27 @@ CpuLevel detect() noexcept
 #endif
 
 } // namespace
+
+CpuRegisters read_cpu_registers(const CpuReader &reader) noexcept
+{
+    CpuRegisters r{};
+    uint32_t w[4] = {};
+    reader.cpuid(0, 0, w);
+    r.max_leaf = w[0];
+    if (r.max_leaf >= 1) {
+        reader.cpuid(1, 0, w);
+        r.leaf1_ecx = w[2];
+        r.leaf1_edx = w[3];
+    }
+    if (r.max_leaf >= 7) {
+        reader.cpuid(7, 0, w);
+        r.leaf7_ebx = w[1];
+    }
+    // xgetbv faults where the OS has not enabled it.
+    if (r.leaf1_ecx & kLeaf1EcxOsxsave)
+        r.xcr0 = reader.xcr0();
+    return r;
+}
 
 CpuLevel cpu_level_from_registers(const CpuRegisters &r) noexcept
 {

@@ -23,6 +23,19 @@ struct CpuRegisters {
     uint64_t xcr0;      // the state the OS saves (read only where OSXSAVE is set)
 };
 
+// How the registers are read: cpuid of a leaf and subleaf into eax, ebx, ecx
+// and edx, and XCR0 by xgetbv. The library reads the processor's own; tests
+// give stand-ins.
+struct CpuReader {
+    void (*cpuid)(uint32_t leaf, uint32_t subleaf, uint32_t out[4]) noexcept;
+    uint64_t (*xcr0)() noexcept;
+};
+
+// The registers through `reader`: leaves 1 and 7 only where leaf 0 reaches
+// them, and XCR0 only where leaf 1 has OSXSAVE set, xgetbv faulting where
+// the OS has not enabled it.
+CpuRegisters read_cpu_registers(const CpuReader &reader) noexcept;
+
 // The level those registers allow: SSE2 needs its cpuid bit; AVX2 also AVX,
 // OSXSAVE and the SSE and AVX state in XCR0; AVX-512 also F, DQ and VL and
 // the opmask and ZMM state. Leaf 7 counts only where max_leaf reaches it,

@@ -104,6 +104,77 @@ TEST(CpuDetection, LevelFromRegisters)
         EXPECT_EQ(static_cast<int>(tw::cpu_level_from_registers(row.r)), static_cast<int>(row.want)) << row.why;
 }
 
+// A processor of stand-in registers for read_cpu_registers: each leaf's four
+// words, and every read it is asked for. Leaves it does not have answer with
+// all bits set, as garbage that must not be taken.
+struct StandIn {
+    uint32_t leaf[8][4];
+    uint64_t xcr0;
+    bool read[8];
+    uint32_t subleaf[8];
+    bool xgetbv;
+};
+StandIn stand_in;
+
+void stand_in_cpuid(uint32_t leaf, uint32_t subleaf, uint32_t out[4]) noexcept
+{
+    for (int k = 0; k < 4; ++k)
+        out[k] = leaf < 8 ? stand_in.leaf[leaf][k] : 0xFFFFFFFFu;
+    if (leaf < 8) {
+        stand_in.read[leaf] = true;
+        stand_in.subleaf[leaf] = subleaf;
+    }
+}
+
+uint64_t stand_in_xcr0() noexcept
+{
+    stand_in.xgetbv = true;
+    return stand_in.xcr0;
+}
+
+// Leaves beyond the highest one and XCR0 without OSXSAVE are never read (on a
+// real processor the first gives another leaf's words, the second faults);
+// leaf 7 is read with subleaf 0.
+TEST(CpuDetection, ReadsOnlyTheLeavesAndStateThatExist)
+{
+    constexpr uint32_t kOsxsaveAvx = 1u << 27 | 1u << 28, kAvx512Bits = 1u << 5 | 1u << 16 | 1u << 17 | 1u << 31;
+    struct Case {
+        const char *what;
+        uint32_t max_leaf, leaf1_ecx;
+        CpuRegisters want;
+        bool reads_leaf7, reads_xcr0;
+    };
+    const Case cases[] = {
+        {"no cpuid leaf beyond 0", 0, kOsxsaveAvx, {0, 0, 0, 0, 0}, false, false},
+        {"leaf 1 only", 1, kOsxsaveAvx, {1, kOsxsaveAvx, 0x04000000, 0, 0xE7}, false, true},
+        {"leaf 6 the highest", 6, kOsxsaveAvx, {6, kOsxsaveAvx, 0x04000000, 0, 0xE7}, false, true},
+        {"leaf 7 the highest", 7, kOsxsaveAvx, {7, kOsxsaveAvx, 0x04000000, kAvx512Bits, 0xE7}, true, true},
+        {"AVX without OSXSAVE", 13, 1u << 28, {13, 1u << 28, 0x04000000, kAvx512Bits, 0}, true, false},
+    };
+    for (const Case &c : cases) {
+        stand_in = {};
+        for (auto &words : stand_in.leaf)
+            for (uint32_t &w : words)
+                w = 0xFFFFFFFFu;
+        stand_in.leaf[0][0] = c.max_leaf;
+        stand_in.leaf[1][2] = c.leaf1_ecx;
+        stand_in.leaf[1][3] = 0x04000000; // SSE2
+        stand_in.leaf[7][1] = kAvx512Bits;
+        stand_in.xcr0 = 0xE7;
+        const CpuRegisters r = tw::read_cpu_registers({stand_in_cpuid, stand_in_xcr0});
+        EXPECT_EQ(r.max_leaf, c.want.max_leaf) << c.what;
+        EXPECT_EQ(r.leaf1_ecx, c.want.leaf1_ecx) << c.what;
+        EXPECT_EQ(r.leaf1_edx, c.want.leaf1_edx) << c.what;
+        EXPECT_EQ(r.leaf7_ebx, c.want.leaf7_ebx) << c.what;
+        EXPECT_EQ(r.xcr0, c.want.xcr0) << c.what;
+        EXPECT_EQ(stand_in.read[7], c.reads_leaf7) << c.what;
+        EXPECT_EQ(stand_in.subleaf[7], 0u) << c.what;
+        EXPECT_EQ(stand_in.xgetbv, c.reads_xcr0) << c.what;
+        for (int leaf = 2; leaf < 7; ++leaf)
+            EXPECT_FALSE(stand_in.read[leaf]) << c.what << ": leaf " << leaf;
+    }
+}
+
 #if defined(__i386__) || defined(__x86_64__)
 // The level in force comes from this CPU's own registers, read here again.
 TEST(CpuDetection, SupportedLevelIsThatOfThisCpu)
