@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "frame/random_source.h"
@@ -62,25 +64,34 @@ std::vector<Particle> pool_with_alive(const std::vector<int32_t> &alive)
     return pool;
 }
 
-// The record a start gives from ten draws, written out from the definition:
-// base + r * spread * s, s the float nearest 1/32767.
+// The scale of a draw: the float nearest 1/32767.
+const double kScale = std::bit_cast<float>(0x38000100u);
+
+// A started component from its draw, written out from the definition:
+// base + r * spread * s; and the life span, base + spread * (r * s).
+float drawn(float base, float spread, int32_t draw)
+{
+    return static_cast<float>(base + static_cast<double>(draw) * spread * kScale);
+}
+float drawn_life(float base, float spread, int32_t draw)
+{
+    return static_cast<float>(base + spread * (draw * kScale));
+}
+
+// The record a start gives from ten draws.
 Particle expected_start(const Args &a, const int32_t *r)
 {
-    const double s = std::bit_cast<float>(0x38000100u);
-    auto v = [&](float base, float spread, int32_t draw) {
-        return static_cast<float>(base + static_cast<double>(draw) * spread * s);
-    };
     Particle p{};
-    p.lifeSpan = static_cast<float>(a.life_base + a.life_spread * (r[0] * s));
-    p.position = {v(a.base_position.x, a.position_spread.x, r[1]),
-                  v(a.base_position.y, a.position_spread.y, r[2]),
-                  v(a.base_position.z, a.position_spread.z, r[3])};
-    p.velocity = {v(a.base_velocity.x, a.velocity_spread.x, r[4]),
-                  v(a.base_velocity.y, a.velocity_spread.y, r[5]),
-                  v(a.base_velocity.z, a.velocity_spread.z, r[6])};
-    p.angularVelocity = {v(a.base_angular.x, a.angular_spread.x, r[7]),
-                         v(a.base_angular.y, a.angular_spread.y, r[8]),
-                         v(a.base_angular.z, a.angular_spread.z, r[9])};
+    p.lifeSpan = drawn_life(a.life_base, a.life_spread, r[0]);
+    p.position = {drawn(a.base_position.x, a.position_spread.x, r[1]),
+                  drawn(a.base_position.y, a.position_spread.y, r[2]),
+                  drawn(a.base_position.z, a.position_spread.z, r[3])};
+    p.velocity = {drawn(a.base_velocity.x, a.velocity_spread.x, r[4]),
+                  drawn(a.base_velocity.y, a.velocity_spread.y, r[5]),
+                  drawn(a.base_velocity.z, a.velocity_spread.z, r[6])};
+    p.angularVelocity = {drawn(a.base_angular.x, a.angular_spread.x, r[7]),
+                         drawn(a.base_angular.y, a.angular_spread.y, r[8]),
+                         drawn(a.base_angular.z, a.angular_spread.z, r[9])};
     p.age = 0.0f;
     p.alive = 1;
     return p;
@@ -133,27 +144,21 @@ TEST(Spawn, StartsFreeRecordsInOrderWithTenDrawsEach)
                 }
                 const std::vector<Particle> before = pool;
                 tw::random_seed(kSeed);
+                std::ostringstream message;
+                message << c.what << ", level " << level << (in_pool ? ", Vec3s in the pool" : "");
+                const std::string where = message.str();
                 EXPECT_EQ(VBPSysSpawn(pool.data(), static_cast<int32_t>(pool.size()), c.max_new,
                                       args.life_base, args.life_spread, v[0], v[1], v[2],
                                       &args.position_spread, &args.velocity_spread, &args.angular_spread),
                           0)
-                    << c.what;
-                EXPECT_EQ(draws_taken(kSeed), 10 * static_cast<int>(c.started.size()))
-                    << c.what << ", level " << level << (in_pool ? ", Vec3s in the pool" : "");
+                    << where;
+                EXPECT_EQ(draws_taken(kSeed), 10 * static_cast<int>(c.started.size())) << where;
 
                 size_t next = 0;
                 for (size_t i = 0; i < pool.size(); ++i) {
-                    if (next < c.started.size() && c.started[next] == static_cast<int>(i)) {
-                        const Particle want = expected_start(args, &r[10 * next]);
-                        EXPECT_TRUE(tw_test::same_bytes(&pool[i], &want, sizeof want))
-                            << c.what << ": record " << i << ", level " << level
-                            << (in_pool ? ", Vec3s in the pool" : "");
-                        ++next;
-                    } else {
-                        EXPECT_TRUE(tw_test::same_bytes(&pool[i], &before[i], sizeof(Particle)))
-                            << c.what << ": record " << i << ", level " << level
-                            << (in_pool ? ", Vec3s in the pool" : "");
-                    }
+                    const bool started = next < c.started.size() && c.started[next] == static_cast<int>(i);
+                    const Particle want = started ? expected_start(args, &r[10 * next++]) : before[i];
+                    EXPECT_TRUE(tw_test::same_bytes(&pool[i], &want, sizeof want)) << where << ": record " << i;
                 }
             }
         }
@@ -241,7 +246,7 @@ TEST(Spawn, SpreadsAreOneSided)
 TEST(Spawn, ReadsBaseVectorsPerParticle)
 {
     const std::vector<int32_t> r = replay(kSeed, 20);
-    const double s = std::bit_cast<float>(0x38000100u);
+    const double s = kScale;
     Args a;
     a.position_spread = {10, 0, 0};
     std::vector<Particle> pool(2);
@@ -352,7 +357,7 @@ TEST(Spawn, AcrossTheEndOfADrawBlock)
 TEST(Spawn, BaseVectorInTheLastRecordIsReadAsWritten)
 {
     const std::vector<int32_t> r = replay(kSeed, 20);
-    const double s = std::bit_cast<float>(0x38000100u);
+    const double s = kScale;
     const Args a;
     std::vector<Particle> pool(2);
     pool[1].velocity = {4, 5, 6};
@@ -374,7 +379,6 @@ TEST(Spawn, BaseVectorInTheLastRecordIsReadAsWritten)
 void spawn_step_by_step(Particle *pool, int32_t count, int32_t max_new, float life_base,
                         float life_spread, const Vec3 *const v[6], const int32_t *r)
 {
-    const double s = std::bit_cast<float>(0x38000100u);
     for (int32_t i = 0; i < count; ++i) {
         Particle &p = pool[i];
         if (p.alive != 0)
@@ -384,13 +388,12 @@ void spawn_step_by_step(Particle *pool, int32_t count, int32_t max_new, float li
         p.position = *v[0];
         p.velocity = *v[1];
         p.angularVelocity = *v[2];
-        p.lifeSpan = static_cast<float>(life_base + life_spread * (r[0] * s));
+        p.lifeSpan = drawn_life(life_base, life_spread, r[0]);
         float *const field[9] = {&p.position.x, &p.position.y, &p.position.z,
                                  &p.velocity.x, &p.velocity.y, &p.velocity.z,
                                  &p.angularVelocity.x, &p.angularVelocity.y, &p.angularVelocity.z};
         for (int k = 0; k < 9; ++k) {
-            const float base = (&v[k / 3]->x)[k % 3], spread = (&v[3 + k / 3]->x)[k % 3];
-            *field[k] = static_cast<float>(base + r[1 + k] * static_cast<double>(spread) * s);
+            *field[k] = drawn((&v[k / 3]->x)[k % 3], (&v[3 + k / 3]->x)[k % 3], r[1 + k]);
         }
         r += 10;
         if (max_new > 0 && --max_new == 0)
