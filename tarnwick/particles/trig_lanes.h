@@ -305,16 +305,21 @@ template <class L, int N>
     // order, and each stage of one batch then has the same stage of the
     // others beside it to overlap with (for the step's three angles up to
     // 100 rad, 8% less time on AVX-512 and 15% on AVX2 and SSE2 than the
-    // whole of each batch in turn).
+    // whole of each batch in turn). A batch's sine and cosine are one stage:
+    // they share the powers of the reduced angle, which for every batch at
+    // once did not fit in the registers between a stage of sines and one of
+    // cosines (the AVX-512 step's loop stored 81 values to its stack a pair
+    // of batches that way, 63 with one stage, which took 2 to 5% off the
+    // step on every width at angles up to 100 rad).
     L kk[N], hi[N], lo[N], s[N], c[N];
     for (int i = 0; i < N; ++i)
         kk[i] = quadrant_sum(x[i]);
     for (int i = 0; i < N; ++i)
         reduce_below(x[i], kk[i], hi[i], lo[i]);
-    for (int i = 0; i < N; ++i)
+    for (int i = 0; i < N; ++i) {
         s[i] = sin_full(hi[i], lo[i]);
-    for (int i = 0; i < N; ++i)
         c[i] = cos_full(hi[i], lo[i]);
+    }
     for (int i = 0; i < N; ++i)
         in_quadrant(kk[i], s[i], c[i], sin_out[i], cos_out[i]);
     for (int i = 0; i < N; ++i) {
