@@ -16,7 +16,9 @@ each follows from its C type).
                                   both .def files export at its ordinal;
                                 - tarnwick.h declares each export with the
                                   table's result and parameter types and names,
-                                  and its ordinal list agrees;
+                                  its ordinal list agrees, and each export's
+                                  description gives the table's ordinal and
+                                  the bytes its arguments take;
                                 - the VB Types have the field types, record
                                   sizes and field offsets of tarnwick.h;
                                 - tarnwick.bas as written, read against
@@ -835,6 +837,21 @@ def header_prototypes(text):
     return found
 
 
+def header_ordinal_notes(text):
+    """{name: (ordinal, bytes of arguments)} as the description after each
+    TW_CALL declaration of tarnwick.h states them ("Ordinal 6, 20 bytes of
+    arguments", "Ordinal 15, no arguments"); None for a description that
+    states neither."""
+    pattern = re.compile(r"^[A-Za-z_][\w \t]*?\*?\s*TW_CALL\s+(\w+)\s*\(", re.M)
+    matches = list(pattern.finditer(text))
+    notes = {}
+    for m, after in zip(matches, matches[1:] + [None]):
+        description = text[m.end():after.start() if after else len(text)]
+        n = re.search(r"Ordinal\s+(\d+),\s+(?:(\d+)\s+bytes\s+of\s+arguments|no\s+arguments)", description)
+        notes[m.group(1)] = (int(n.group(1)), int(n.group(2) or 0)) if n else None
+    return notes
+
+
 def check_header(errors):
     text = HEADER.read_text()
     found = header_prototypes(text)
@@ -855,6 +872,16 @@ def check_header(errors):
     listed.pop("empty", None)
     if listed != {e.name: e.ordinal for e in EXPORTS}:
         errors.append("tarnwick.h: the ordinal list in the opening comment differs from the table")
+    notes = header_ordinal_notes(text)
+    for e in EXPORTS:
+        want = (e.ordinal, sum(c_arg_bytes(normal_ctype(p.ctype)) for p in e.params))
+        stated = notes.get(e.name)
+        if stated is None:
+            errors.append(f"tarnwick.h: the description of {e.name} does not say "
+                          f"\"Ordinal {want[0]}, {want[1]} bytes of arguments\"")
+        elif stated != want:
+            errors.append(f"tarnwick.h: the description of {e.name} says ordinal {stated[0]}, "
+                          f"{stated[1]} bytes of arguments; the table gives ordinal {want[0]}, {want[1]} bytes")
 
 
 VB_FIELD_NAMES = {"keyTime": "time"}  # VB member name -> tarnwick.h field name

@@ -26,6 +26,7 @@ FILES = ["include/tarnwick.h", "include/tarnwick.bas", "resources/exports.py",
 PY = "resources/exports.py"
 BAS = "include/tarnwick.bas"
 README = "resources/README-windows.txt"
+HEADER = "include/tarnwick.h"
 
 # Switch off single checks of exports.py, to show that another check
 # catches the fault on its own.
@@ -72,6 +73,12 @@ CASES = [
     ("ByVal count edited to ByRef count",
      [NO_GENERATED, (BAS, "ByVal count As Long", "ByRef count As Long")], False,
      "VBvertmixA(count) is ByRef As Long, tarnwick.h's int32_t count needs ByVal As Long"),
+    ("a description copied from another export, its ordinal unchanged",
+     [(HEADER, "Ordinal 22, 8 bytes of arguments", "Ordinal 2, 8 bytes of arguments")], False,
+     "the description of VBPSysRem says ordinal 2, 8 bytes of arguments; the table gives ordinal 22, 8 bytes"),
+    ("a description that keeps the bytes of an old argument list",
+     [(HEADER, "Ordinal 24, 20 bytes of arguments", "Ordinal 24, 24 bytes of arguments")], False,
+     "the description of VBPSysCalc says ordinal 24, 24 bytes of arguments; the table gives ordinal 24, 20 bytes"),
     ("alive As Single in the Type, the field-type check off",
      [NO_FIELD_TYPES, (PY, '("alive As Long",', '("alive As Single",')], True,
      "Type Particle: alive is 1 x Single, tarnwick.h's alive needs 1 x Long"),

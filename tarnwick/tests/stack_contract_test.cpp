@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,28 @@ TEST(StackContract, EachExportRemovesItsArgumentBytesAtAnyAlignment)
         EXPECT_EQ(s.length, int32_t(sizeof s.plain));
         for (int w = 0; w < 6; ++w)
             EXPECT_EQ(s.vertices[w], float(w + 1));
+    }
+}
+
+// Every name that the DLL exports has its call in the table above, so that
+// an export added later has its contract checked too.
+TEST(StackContract, EveryExportedNameIsCalled)
+{
+    tw_test::HostLibrary lib;
+    ASSERT_TRUE(lib.loaded());
+    const auto *base = reinterpret_cast<const unsigned char *>(lib.module());
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
+    const auto *exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY *>(
+        base + nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress);
+    const auto *names = reinterpret_cast<const DWORD *>(base + exports->AddressOfNames);
+    std::set<std::string> called;
+    for (const Call &c : calls())
+        called.insert(c.name);
+    ASSERT_GT(exports->NumberOfNames, 0u);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+        const char *name = reinterpret_cast<const char *>(base + names[i]);
+        EXPECT_EQ(called.count(name), 1u) << name << " is exported, but the table above does not call it";
     }
 }
 
