@@ -433,7 +433,8 @@ int32_t TW_CALL VBPSysColor(const ColorKey *keys, int32_t keyCount,
    or NaN. With f = (age - time[j]) / (time[j+1] - time[j]) in double, each
    component is color[j] + f * (color[j+1] - color[j]) rounded to float: the
    last segment's line continues in both directions, not clamped. Equal times
-   in the last segment give infinite or NaN components.
+   in the last segment give infinite or NaN components; a NaN component is
+   stored as the quiet NaN 0x7FC00000.
 
      Returns 0. count <= 0 reads and writes nothing. Never allocates.
    Ordinal 23, 20 bytes of arguments.
@@ -479,7 +480,8 @@ BlendVertex *TW_CALL VBvertmix(BlendVertex *out, const BlendVertex *a, double wA
      VBvertmix blends the records a and b into out. For each field k of 0..5,
    out->field[k] = wA * a->field[k] + wB * b->field[k]: both products and
    their sum in double, rounded to float once when stored; non-finite values
-   follow IEEE arithmetic (an infinite field with weight 0 gives NaN). The
+   follow IEEE arithmetic (an infinite field with weight 0 gives NaN), and a
+   field whose result is NaN is stored as the quiet NaN 0x7FC00000. The
    carried words of a are copied bit for bit; those of b are not read.
    Weights are not normalised: any sign or size. Every input word is read
    before out is written, so out may be a or b. Returns out, the full address:

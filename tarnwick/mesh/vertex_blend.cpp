@@ -1,6 +1,10 @@
 // Vertex blending: each of the six float fields becomes wA * A + wB * B
 // (products and sum in double, one rounding to float when stored); the two
 // carried words are copied bit for bit from A.
+//
+// Every NaN field is stored as the quiet NaN 0x7FC00000: when the sum meets
+// two NaNs, which one it passes on depends on the order of its operands,
+// and that order is the compiler's choice, different in each CPU path.
 #include "mesh/vertex_blend.h"
 
 #include <cstring>
@@ -22,7 +26,8 @@ inline void blend_into(BlendVertex *out, const BlendVertex *a, double wa, const 
     for (int k = 0; k < 6; ++k) {
         const double pa = wa * static_cast<double>(a->field[k]);
         const double pb = wb * static_cast<double>(b->field[k]);
-        r[k] = static_cast<float>(pa + pb);
+        const float sum = static_cast<float>(pa + pb);
+        r[k] = sum != sum ? kStoredBlendNaN : sum;
     }
     uint32_t carried[2];
     std::memcpy(carried, a->carried, sizeof carried);

@@ -29,8 +29,14 @@ int32_t blend_vertex_arrays_avx2(const BlendVertex *a, double wa, const BlendVer
         const __m128d r45 = _mm_add_pd(_mm_mul_pd(wa2, _mm_cvtps_pd(ahi)),
                                        _mm_mul_pd(wb2, _mm_cvtps_pd(bhi)));
         const __m128 lo = _mm256_cvtpd_ps(r03);
-        const __m128 hi = _mm_shuffle_ps(_mm_cvtpd_ps(r45), ahi, _MM_SHUFFLE(3, 2, 1, 0));
+        const __m128 f45 = _mm_cvtpd_ps(r45); // fields 4 and 5, then zeros
+        const __m128 hi = _mm_shuffle_ps(f45, ahi, _MM_SHUFFLE(3, 2, 1, 0));
         _mm256_storeu_ps(out[i].field, _mm256_set_m128(hi, lo));
+        // One test for the six. (The conversions give quiet NaNs only, which
+        // it passes without raising the invalid-operation flag.)
+        const __m256 r = _mm256_set_m128(f45, lo);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(r, r, _CMP_UNORD_Q)) != 0)
+            store_blend_nans(out + i);
     }
     return count;
 }

@@ -70,8 +70,14 @@ int32_t blend_vertex_arrays_sse2(const BlendVertex *a, double wa, const BlendVer
                                        _mm_mul_pd(wb2, _mm_cvtps_pd(_mm_movehl_ps(b0, b0))));
         // Fields 4 and 5 only: the carried words are never treated as numbers.
         const __m128d r45 = _mm_add_pd(_mm_mul_pd(wa2, _mm_cvtps_pd(a1)), _mm_mul_pd(wb2, _mm_cvtps_pd(b1)));
-        _mm_storeu_ps(out[i].field, _mm_movelh_ps(_mm_cvtpd_ps(r01), _mm_cvtpd_ps(r23)));
-        _mm_storeu_ps(out[i].field + 4, _mm_shuffle_ps(_mm_cvtpd_ps(r45), a1, _MM_SHUFFLE(3, 2, 1, 0)));
+        const __m128 lo = _mm_movelh_ps(_mm_cvtpd_ps(r01), _mm_cvtpd_ps(r23));
+        const __m128 hi = _mm_cvtpd_ps(r45); // fields 4 and 5, then zeros
+        _mm_storeu_ps(out[i].field, lo);
+        _mm_storeu_ps(out[i].field + 4, _mm_shuffle_ps(hi, a1, _MM_SHUFFLE(3, 2, 1, 0)));
+        // (The conversions give quiet NaNs only, which the tests pass
+        // without raising the invalid-operation flag.)
+        if (_mm_movemask_ps(_mm_or_ps(_mm_cmpunord_ps(lo, lo), _mm_cmpunord_ps(hi, hi))) != 0)
+            store_blend_nans(out + i);
     }
     return count;
 }

@@ -21,27 +21,39 @@ inline __m256d ages(const Particle *p) noexcept
     return _mm256_cvtps_pd(_mm_setr_ps(p[0].age, p[1].age, p[2].age, p[3].age));
 }
 
-// Lane `lane` of f into c0 + f * dc, stored as four floats.
+// Lane `lane` of f into c0 + f * dc, stored as four floats; returns them.
 template <int lane>
-inline void store_color(__m256d f, __m256d c0, __m256d dc, float *out) noexcept
+inline __m128 store_color(__m256d f, __m256d c0, __m256d dc, float *out) noexcept
 {
     const __m256d fl = _mm256_permute4x64_pd(f, lane * 0x55);
-    _mm_storeu_ps(out, _mm256_cvtpd_ps(_mm256_add_pd(c0, _mm256_mul_pd(fl, dc))));
+    const __m128 c = _mm256_cvtpd_ps(_mm256_add_pd(c0, _mm256_mul_pd(fl, dc)));
+    _mm_storeu_ps(out, c);
+    return c;
+}
+
+// The NaNs of four records' colours c0 to c3, stored at out, as kStoredNaN.
+// (The conversions give quiet NaNs only, which the tests pass without
+// raising the invalid-operation flag.)
+inline void store_nans_of_four(__m128 c0, __m128 c1, __m128 c2, __m128 c3, float *out) noexcept
+{
+    const __m256 lo = _mm256_set_m128(c1, c0), hi = _mm256_set_m128(c3, c2);
+    if (_mm256_movemask_ps(_mm256_or_ps(_mm256_cmp_ps(lo, lo, _CMP_UNORD_Q), _mm256_cmp_ps(hi, hi, _CMP_UNORD_Q))) != 0)
+        store_nans(out, 16);
 }
 
 // From the keys themselves: c0 and c1 - c0 formed per record.
 template <int lane>
-inline void color_from_keys(const ColorKey *k, __m256d f, float *out) noexcept
+inline __m128 color_from_keys(const ColorKey *k, __m256d f, float *out) noexcept
 {
     const __m256d c0 = _mm256_cvtps_pd(_mm_loadu_ps(k[0].color));
     const __m256d c1 = _mm256_cvtps_pd(_mm_loadu_ps(k[1].color));
-    store_color<lane>(f, c0, _mm256_sub_pd(c1, c0), out);
+    return store_color<lane>(f, c0, _mm256_sub_pd(c1, c0), out);
 }
 
 template <int lane>
-inline void color_from_table(const RampSegment &r, __m256d f, float *out) noexcept
+inline __m128 color_from_table(const RampSegment &r, __m256d f, float *out) noexcept
 {
-    store_color<lane>(f, _mm256_load_pd(r.c0), _mm256_load_pd(r.dc), out);
+    return store_color<lane>(f, _mm256_load_pd(r.c0), _mm256_load_pd(r.dc), out);
 }
 
 } // namespace
@@ -66,10 +78,8 @@ int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *col
             const __m256d dt = _mm256_setr_pd(r0.dt, r1.dt, r2.dt, r3.dt);
             const __m256d f = _mm256_div_pd(_mm256_sub_pd(t, t0), dt);
             float *out = colors + 4 * static_cast<ptrdiff_t>(i);
-            color_from_table<0>(r0, f, out);
-            color_from_table<1>(r1, f, out + 4);
-            color_from_table<2>(r2, f, out + 8);
-            color_from_table<3>(r3, f, out + 12);
+            store_nans_of_four(color_from_table<0>(r0, f, out), color_from_table<1>(r1, f, out + 4),
+                               color_from_table<2>(r2, f, out + 8), color_from_table<3>(r3, f, out + 12), out);
         }
     } else {
         auto time = [keys](int32_t j) { return static_cast<double>(keys[j].time); };
@@ -81,10 +91,8 @@ int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *col
             const __m256d t1 = _mm256_setr_pd(k0[1].time, k1[1].time, k2[1].time, k3[1].time);
             const __m256d f = _mm256_div_pd(_mm256_sub_pd(t, t0), _mm256_sub_pd(t1, t0));
             float *out = colors + 4 * static_cast<ptrdiff_t>(i);
-            color_from_keys<0>(k0, f, out);
-            color_from_keys<1>(k1, f, out + 4);
-            color_from_keys<2>(k2, f, out + 8);
-            color_from_keys<3>(k3, f, out + 12);
+            store_nans_of_four(color_from_keys<0>(k0, f, out), color_from_keys<1>(k1, f, out + 4),
+                               color_from_keys<2>(k2, f, out + 8), color_from_keys<3>(k3, f, out + 12), out);
         }
     }
     // The last one to three records (or a count of 0 or less) on the scalar path.

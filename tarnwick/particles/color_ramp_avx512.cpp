@@ -107,9 +107,10 @@ inline __m512d pick(const double *row, Segments s) noexcept
         return _mm512_permutex2var_pd(_mm512_load_pd(row), s.seg, _mm512_load_pd(row + 8));
 }
 
-// Eight records' colours from their ages t and segments s, into out[0 .. 32).
+// Eight records' colours from their ages t and segments s, into out[0 .. 32);
+// with `nans`, any NaN among them as kStoredNaN.
 template <int Table>
-inline void color_eight(const RampColumns &cols, __m512d t, Segments s, float *out) noexcept
+inline void color_eight(const RampColumns &cols, __m512d t, Segments s, bool nans, float *out) noexcept
 {
     // Record k's four components, from the component vectors R G (lanes
     // 0-7, 8-15) and B A (16-23, 24-31) of the two permute inputs.
@@ -124,6 +125,27 @@ inline void color_eight(const RampColumns &cols, __m512d t, Segments s, float *o
     const __m512 ba = _mm512_insertf32x8(_mm512_castps256_ps512(c[2]), c[3], 1);
     _mm512_storeu_ps(out, _mm512_permutex2var_ps(rg, first4, ba));
     _mm512_storeu_ps(out + 16, _mm512_permutex2var_ps(rg, next4, ba));
+    // (The conversions give quiet NaNs only, which the tests pass without
+    // raising the invalid-operation flag.)
+    if (nans && (_mm512_cmp_ps_mask(rg, rg, _CMP_UNORD_Q) | _mm512_cmp_ps_mask(ba, ba, _CMP_UNORD_Q)) != 0)
+        store_nans(out, 32);
+}
+
+// Whether every segment of 0 .. last has finite times, colours and
+// differences and two different times. Then f is finite for a finite age,
+// and so is c0 + f * dc in double (|f| < 2^278, |dc| < 2^129): a colour can
+// come out NaN only from a NaN or infinite age.
+bool finite_ramp(const RampColumns &cols, int32_t last) noexcept
+{
+    auto finite = [](double x) { return x - x == 0.0; };
+    for (int32_t j = 0; j <= last; ++j) {
+        bool ok = finite(cols.t0[j]) && finite(cols.dt[j]) && cols.dt[j] != 0.0;
+        for (int c = 0; c < 4; ++c)
+            ok = ok && finite(cols.c0[c][j]) && finite(cols.dc[c][j]);
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 // Records [0, count - count % 16) in steps of sixteen.
@@ -131,6 +153,7 @@ template <int Table, bool Sorted>
 void color_sixteens(const RampColumns &cols, int32_t last, float *colors, int32_t count,
                     const Particle *pool) noexcept
 {
+    const bool finite = finite_ramp(cols, last);
     for (int32_t i = 0; count - i >= 16; i += 16) {
         // The pool's lines kPrefetch records ahead: the hardware prefetcher
         // alone leaves the step waiting on memory on pools far larger than
@@ -172,9 +195,12 @@ void color_sixteens(const RampColumns &cols, int32_t last, float *colors, int32_
         const Segments lo = {_mm512_cvtepu32_epi64(_mm512_castsi512_si256(seg)), static_cast<__mmask8>(first)};
         const Segments hi8 = {_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(seg, 1)),
                               static_cast<__mmask8>(first >> 8)};
+        // The colours are tested for NaNs only where one can come out: one
+        // test of the sixteen ages in place of four of their colours.
+        const bool nans = !finite || _mm512_fpclass_ps_mask(a, 0x99) != 0; // NaN or infinite
         float *out = colors + 4 * static_cast<ptrdiff_t>(i);
-        color_eight<Table>(cols, t_lo, lo, out);
-        color_eight<Table>(cols, t_hi, hi8, out + 32);
+        color_eight<Table>(cols, t_lo, lo, nans, out);
+        color_eight<Table>(cols, t_hi, hi8, nans, out + 32);
     }
 }
 

@@ -200,6 +200,12 @@ TEST(VertexBlend, EveryCpuPathGivesTheScalarBits)
         b[static_cast<size_t>(i)].carried[0] = word(gen);
         b[static_cast<size_t>(i)].carried[1] = word(gen);
     }
+    // Two NaNs of their own meeting in every field of some records.
+    for (int i = 5; i < kRecords; i += 37)
+        for (int k = 0; k < 6; ++k) {
+            a[static_cast<size_t>(i)].field[k] = std::bit_cast<float>(0x7FC00100u + static_cast<uint32_t>(k));
+            b[static_cast<size_t>(i)].field[k] = std::bit_cast<float>(0xFFC20000u + static_cast<uint32_t>(i));
+        }
     const double weights[][2] = {{0.1, 0.7}, {-2.7, 1.0 / 3}, {1e300, -1e300}, {0.0, 0.0},
                                  {1e-310, 3.0}, {dinf, 0.5}};
     const tw_test::RestoreLoadLevel restore;

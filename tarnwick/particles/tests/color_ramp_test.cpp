@@ -178,6 +178,7 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         std::vector<ColorKey> keys;
         int32_t key_count;
     };
+    const float nan_a = std::bit_cast<float>(0x7FC00123u), nan_b = std::bit_cast<float>(0xFFC00456u);
     std::vector<Ramp> ramps = {
         {"three keys", {kKeys, kKeys + 3}, 2},
         {"one segment", {kKeys, kKeys + 2}, 1},
@@ -185,6 +186,9 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
         {"key count INT32_MIN", {kKeys, kKeys + 2}, INT32_MIN},
         {"unordered", {{{0, 0, 0, 0}, 0.0f}, {{1, 1, 1, 1}, 1.0f}, {{2, 0, 0, 0}, 0.5f}, {{5, 3, 0, 0}, 2.0f}}, 3},
         {"flat last segment", {{{0.1f, 1, 0, 0}, 0.3f}, {{0.2f, 1, 0, 7}, 0.6f}, {{0.9f, 1, 0, 0}, 0.6f}}, 2},
+        // NaN colours of their own in both keys: they meet each other in
+        // c1 - c0, and the NaN ages' fractions in f * (c1 - c0).
+        {"NaN colours", {{{nan_a, 1, nan_a, 0}, 0.0f}, {{nan_b, nan_b, 2, 1}, 1.0f}}, 1},
     };
     // Long ramps with some empty and some reversed segments, at the sizes
     // where the vector paths change strategy (one or two table permutes,
@@ -212,6 +216,16 @@ TEST(ColorRamp, EveryCpuPathGivesTheScalarBits)
     Ramp nan_key{"NaN key time", ramps.back().keys, 16};
     nan_key.keys[5].time = std::numeric_limits<float>::quiet_NaN();
     ramps.push_back(nan_key);
+    // More segments than the vector paths' table holds, and small whole
+    // colours on the fallback segment (times 0.5 to 2, as in "unordered"):
+    // c0 + f * (c1 - c0) comes out near whole numbers there, where a
+    // fraction formed otherwise than (t - t0) / (t1 - t0) shows in the float.
+    Ramp long_fallback{"long ramp, small colours on the fallback", {}, 18};
+    for (int k = 0; k <= 16; ++k)
+        long_fallback.keys.push_back({{float(k % 3), float(k % 5), 1, 0}, 10.0f + static_cast<float>(k)});
+    long_fallback.keys.push_back({{2, 0, 0, 0}, 0.5f});
+    long_fallback.keys.push_back({{5, 3, 0, 0}, 2.0f});
+    ramps.push_back(long_fallback);
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -14,7 +14,8 @@
 #include "tarnwick.h"
 
 using tw_fuzz::Input;
-using tw_fuzz::same_float;
+using tw_fuzz::same_bits;
+using tw_fuzz::stored_float;
 
 namespace {
 
@@ -22,7 +23,7 @@ BlendVertex described_blend(const BlendVertex &a, double wa, const BlendVertex &
 {
     BlendVertex out;
     for (int k = 0; k < 6; ++k)
-        out.field[k] = static_cast<float>(wa * a.field[k] + wb * b.field[k]);
+        out.field[k] = stored_float(static_cast<float>(wa * a.field[k] + wb * b.field[k]));
     std::memcpy(out.carried, a.carried, sizeof out.carried);
     return out;
 }
@@ -30,7 +31,7 @@ BlendVertex described_blend(const BlendVertex &a, double wa, const BlendVertex &
 bool same_vertex(const BlendVertex &x, const BlendVertex &y)
 {
     for (int k = 0; k < 6; ++k)
-        if (!same_float(x.field[k], y.field[k]))
+        if (!same_bits(x.field[k], y.field[k]))
             return false;
     return tw_fuzz::same_bytes(x.carried, y.carried, sizeof x.carried);
 }

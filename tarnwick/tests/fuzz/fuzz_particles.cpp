@@ -20,7 +20,6 @@
 #include "tarnwick.h"
 
 using tw_fuzz::Input;
-using tw_fuzz::same_float;
 using tw_fuzz::same_words;
 
 namespace {
@@ -246,12 +245,13 @@ void fuzz_color(Input &in, int32_t count)
         const double f = (age - k0.time) / (static_cast<double>(k1.time) - k0.time);
         for (int c = 0; c < 4; ++c)
             expected[4 * static_cast<size_t>(i) + static_cast<size_t>(c)] =
-                static_cast<float>(k0.color[c] + f * (static_cast<double>(k1.color[c]) - k0.color[c]));
+                tw_fuzz::stored_float(
+                    static_cast<float>(k0.color[c] + f * (static_cast<double>(k1.color[c]) - k0.color[c])));
     }
 
     TW_CHECK(VBPSysColor(keys.get(), key_count, colors.get(), count, pool.data()) == 0);
     for (size_t i = 0; i < color_floats; ++i)
-        TW_CHECK(same_float(colors[i], expected[i]));
+        TW_CHECK(tw_fuzz::same_bits(colors[i], expected[i]));
     TW_CHECK(tw_fuzz::same_bytes(keys.get(), keys_before.data(), key_records * sizeof(ColorKey)));
     TW_CHECK(tw_fuzz::same_bytes(pool.data(), pool_before.data(), pool.size * sizeof(Particle)));
 }

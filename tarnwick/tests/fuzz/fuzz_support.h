@@ -141,6 +141,19 @@ inline bool same_float(float a, float b)
     return x == y;
 }
 
+// The float that a kernel which stores one NaN (0x7FC00000) for every NaN
+// result stores for x.
+inline float stored_float(float x)
+{
+    return std::isnan(x) ? std::numeric_limits<float>::quiet_NaN() : x;
+}
+
+// Two floats with the same bits.
+inline bool same_bits(float a, float b)
+{
+    return same_bytes(&a, &b, sizeof a);
+}
+
 // Records of 32-bit fields compared word by word, floats as same_float does.
 // Integer words that happen to look like NaNs are compared as NaNs too, which
 // only matters for words that hold non-float data; callers compare those
