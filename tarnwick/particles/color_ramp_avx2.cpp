@@ -41,6 +41,15 @@ inline void store_nans_of_four(__m128 c0, __m128 c1, __m128 c2, __m128 c3, float
         store_nans(out, 16);
 }
 
+// The lanes of the widened ages t whose exponent is all ones (NaN or
+// infinite), all bits set: an integer test, which leaves the comparison
+// units to the segment search and raises no flag.
+inline __m256i not_finite(__m256d t) noexcept
+{
+    const __m256i exponent = _mm256_set1_epi64x(0x7FF0000000000000);
+    return _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_castpd_si256(t), exponent), exponent);
+}
+
 // From the keys themselves: c0 and c1 - c0 formed per record.
 template <int lane>
 inline __m128 color_from_keys(const ColorKey *k, __m256d f, float *out) noexcept
@@ -67,6 +76,12 @@ int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *col
     if (last < kTableSegments && count >= 4) {
         RampSegment table[kTableSegments];
         ramp_table(keys, last, table);
+        // Colours are tested for NaNs only where one can come out (see
+        // finite_ramp): with a finite ramp, only the ages are tested, and
+        // the colours of the whole call once at its end if one was not
+        // finite; else the colours of each batch.
+        const bool finite = finite_ramp(table, last);
+        __m256i odd_ages = _mm256_setzero_si256();
         // Segment j ends where segment j + 1 starts; the search never asks
         // for the end of the last one.
         auto time = [&table](int32_t j) { return table[j].t0; };
@@ -78,9 +93,15 @@ int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *col
             const __m256d dt = _mm256_setr_pd(r0.dt, r1.dt, r2.dt, r3.dt);
             const __m256d f = _mm256_div_pd(_mm256_sub_pd(t, t0), dt);
             float *out = colors + 4 * static_cast<ptrdiff_t>(i);
-            store_nans_of_four(color_from_table<0>(r0, f, out), color_from_table<1>(r1, f, out + 4),
-                               color_from_table<2>(r2, f, out + 8), color_from_table<3>(r3, f, out + 12), out);
+            const __m128 c0 = color_from_table<0>(r0, f, out), c1 = color_from_table<1>(r1, f, out + 4);
+            const __m128 c2 = color_from_table<2>(r2, f, out + 8), c3 = color_from_table<3>(r3, f, out + 12);
+            if (finite)
+                odd_ages = _mm256_or_si256(odd_ages, not_finite(t));
+            else
+                store_nans_of_four(c0, c1, c2, c3, out);
         }
+        if (!_mm256_testz_si256(odd_ages, odd_ages))
+            store_nans(colors, 4 * i);
     } else {
         auto time = [keys](int32_t j) { return static_cast<double>(keys[j].time); };
         for (; count - i >= 4; i += 4) {

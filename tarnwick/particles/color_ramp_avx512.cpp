@@ -34,6 +34,7 @@ constexpr int32_t kPrefetch = 128;
 struct alignas(64) RampColumns {
     double t0[16], dt[16], c0[4][16], dc[4][16];
     float time[16];
+    bool finite; // finite_ramp of the segments
 };
 
 void ramp_columns(const ColorKey *keys, int32_t last, RampColumns &cols) noexcept
@@ -51,6 +52,7 @@ void ramp_columns(const ColorKey *keys, int32_t last, RampColumns &cols) noexcep
     }
     for (int32_t j = 0; j <= last; ++j)
         cols.time[j] = keys[j].time;
+    cols.finite = finite_ramp(table, last);
 }
 
 // Whether a key time of keys[0 .. last] is NaN.
@@ -131,29 +133,16 @@ inline void color_eight(const RampColumns &cols, __m512d t, Segments s, bool nan
         store_nans(out, 32);
 }
 
-// Whether every segment of 0 .. last has finite times, colours and
-// differences and two different times. Then f is finite for a finite age,
-// and so is c0 + f * dc in double (|f| < 2^278, |dc| < 2^129): a colour can
-// come out NaN only from a NaN or infinite age.
-bool finite_ramp(const RampColumns &cols, int32_t last) noexcept
-{
-    auto finite = [](double x) { return x - x == 0.0; };
-    for (int32_t j = 0; j <= last; ++j) {
-        bool ok = finite(cols.t0[j]) && finite(cols.dt[j]) && cols.dt[j] != 0.0;
-        for (int c = 0; c < 4; ++c)
-            ok = ok && finite(cols.c0[c][j]) && finite(cols.dc[c][j]);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 // Records [0, count - count % 16) in steps of sixteen.
 template <int Table, bool Sorted>
 void color_sixteens(const RampColumns &cols, int32_t last, float *colors, int32_t count,
                     const Particle *pool) noexcept
 {
-    const bool finite = finite_ramp(cols, last);
+    // Colours are tested for NaNs only where one can come out (see
+    // finite_ramp): with a finite ramp, only the ages are tested, and the
+    // colours of the whole call once at its end if one was not finite; else
+    // the colours of each batch.
+    __mmask16 odd_ages = 0;
     for (int32_t i = 0; count - i >= 16; i += 16) {
         // The pool's lines kPrefetch records ahead: the hardware prefetcher
         // alone leaves the step waiting on memory on pools far larger than
@@ -195,13 +184,13 @@ void color_sixteens(const RampColumns &cols, int32_t last, float *colors, int32_
         const Segments lo = {_mm512_cvtepu32_epi64(_mm512_castsi512_si256(seg)), static_cast<__mmask8>(first)};
         const Segments hi8 = {_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(seg, 1)),
                               static_cast<__mmask8>(first >> 8)};
-        // The colours are tested for NaNs only where one can come out: one
-        // test of the sixteen ages in place of four of their colours.
-        const bool nans = !finite || _mm512_fpclass_ps_mask(a, 0x99) != 0; // NaN or infinite
         float *out = colors + 4 * static_cast<ptrdiff_t>(i);
-        color_eight<Table>(cols, t_lo, lo, nans, out);
-        color_eight<Table>(cols, t_hi, hi8, nans, out + 32);
+        color_eight<Table>(cols, t_lo, lo, !cols.finite, out);
+        color_eight<Table>(cols, t_hi, hi8, !cols.finite, out + 32);
+        odd_ages = _kor_mask16(odd_ages, _mm512_fpclass_ps_mask(a, 0x99)); // NaN or infinite
     }
+    if (cols.finite && odd_ages != 0)
+        store_nans(colors, 4 * (count - count % 16));
 }
 
 // color_sixteens with the smallest table that holds segments 0 .. last.

@@ -105,5 +105,23 @@ inline void ramp_table(const ColorKey *keys, int32_t last, RampSegment *table) n
     }
 }
 
+// Whether every segment of table[0 .. last] has finite times and colours and
+// two different times. Then f is finite for a finite age, and so is
+// c0 + f * dc in double (|f| < 2^278, |dc| < 2^129): a colour can come out
+// NaN only from a NaN or infinite age, and the vector paths test the ages
+// of a batch in place of its colours.
+inline bool finite_ramp(const RampSegment *table, int32_t last) noexcept
+{
+    auto finite = [](double x) { return x - x == 0.0; };
+    for (int32_t j = 0; j <= last; ++j) {
+        bool ok = finite(table[j].t0) && finite(table[j].dt) && table[j].dt != 0.0;
+        for (int c = 0; c < 4; ++c)
+            ok = ok && finite(table[j].c0[c]) && finite(table[j].dc[c]);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 } // namespace tw
