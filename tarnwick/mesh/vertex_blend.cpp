@@ -1,10 +1,7 @@
 // Vertex blending: each of the six float fields becomes wA * A + wB * B
 // (products and sum in double, one rounding to float when stored); the two
-// carried words are copied bit for bit from A.
-//
-// Every NaN field is stored as the quiet NaN 0x7FC00000: when the sum meets
-// two NaNs, which one it passes on depends on the order of its operands,
-// and that order is the compiler's choice, different in each CPU path.
+// carried words are copied bit for bit from A. Every NaN field is stored as
+// kStoredNaN (frame/stored_nan.h).
 #include "mesh/vertex_blend.h"
 
 #include <cstring>
@@ -26,8 +23,7 @@ inline void blend_into(BlendVertex *out, const BlendVertex *a, double wa, const 
     for (int k = 0; k < 6; ++k) {
         const double pa = wa * static_cast<double>(a->field[k]);
         const double pb = wb * static_cast<double>(b->field[k]);
-        const float sum = static_cast<float>(pa + pb);
-        r[k] = sum != sum ? kStoredBlendNaN : sum;
+        r[k] = stored_float(static_cast<float>(pa + pb));
     }
     uint32_t carried[2];
     std::memcpy(carried, a->carried, sizeof carried);

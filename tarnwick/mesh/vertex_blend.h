@@ -4,22 +4,10 @@
 
 #include <cstdint>
 
+#include "frame/stored_nan.h"
 #include "tarnwick.h"
 
 namespace tw {
-
-// The one NaN that a blend stores (vertex_blend.cpp).
-inline constexpr float kStoredBlendNaN = __builtin_nanf("");
-
-// Rewrites each NaN among the six fields of r as kStoredBlendNaN: the vector
-// paths test a record's results at once and call this for the rare record
-// that has one.
-inline void store_blend_nans(BlendVertex *r) noexcept
-{
-    for (float &f : r->field)
-        if (f != f)
-            f = kStoredBlendNaN;
-}
 
 BlendVertex *blend_vertex(BlendVertex *out, const BlendVertex *a, double wa,
                           const BlendVertex *b, double wb) noexcept;

@@ -36,7 +36,7 @@ int32_t blend_vertex_arrays_avx2(const BlendVertex *a, double wa, const BlendVer
         // it passes without raising the invalid-operation flag.)
         const __m256 r = _mm256_set_m128(f45, lo);
         if (_mm256_movemask_ps(_mm256_cmp_ps(r, r, _CMP_UNORD_Q)) != 0)
-            store_blend_nans(out + i);
+            store_nans(out[i].field, 6);
     }
     return count;
 }

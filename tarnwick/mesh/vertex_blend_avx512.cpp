@@ -42,7 +42,7 @@ int32_t blend_vertex_arrays_avx512(const BlendVertex *a, double wa, const BlendV
         const __m256 r1 = blend_fields(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(va), 1)), wa8,
                                        _mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(vb), 1)), wb8);
         __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(r0), r1, 1);
-        r = _mm512_mask_mov_ps(r, _mm512_cmp_ps_mask(r, r, _CMP_UNORD_Q), _mm512_set1_ps(kStoredBlendNaN));
+        r = _mm512_mask_mov_ps(r, _mm512_cmp_ps_mask(r, r, _CMP_UNORD_Q), _mm512_set1_ps(kStoredNaN));
         _mm512_storeu_ps(out[i].field, _mm512_mask_blend_ps(0xC0C0, r, va)); // carried words from a
     }
     if (i < count)

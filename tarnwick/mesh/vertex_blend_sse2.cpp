@@ -77,7 +77,7 @@ int32_t blend_vertex_arrays_sse2(const BlendVertex *a, double wa, const BlendVer
         // (The conversions give quiet NaNs only, which the tests pass
         // without raising the invalid-operation flag.)
         if (_mm_movemask_ps(_mm_or_ps(_mm_cmpunord_ps(lo, lo), _mm_cmpunord_ps(hi, hi))) != 0)
-            store_blend_nans(out + i);
+            store_nans(out[i].field, 6);
     }
     return count;
 }

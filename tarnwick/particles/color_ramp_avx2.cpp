@@ -76,9 +76,8 @@ int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *col
     if (last < kTableSegments && count >= 4) {
         RampSegment table[kTableSegments];
         ramp_table(keys, last, table);
-        // Colours are tested for NaNs only where one can come out (see
-        // finite_ramp): with a finite ramp, only the ages are tested, and
-        // the colours of the whole call once at its end if one was not
+        // On a finite ramp only the ages are tested (see finite_ramp), and
+        // the call's colours rewritten once at its end if one was not
         // finite; else the colours of each batch.
         const bool finite = finite_ramp(table, last);
         __m256i odd_ages = _mm256_setzero_si256();
@@ -101,7 +100,7 @@ int32_t color_particles_avx2(const ColorKey *keys, int32_t key_count, float *col
                 store_nans_of_four(c0, c1, c2, c3, out);
         }
         if (!_mm256_testz_si256(odd_ages, odd_ages))
-            store_nans(colors, 4 * i);
+            store_nans(colors, 4 * static_cast<ptrdiff_t>(i));
     } else {
         auto time = [keys](int32_t j) { return static_cast<double>(keys[j].time); };
         for (; count - i >= 4; i += 4) {

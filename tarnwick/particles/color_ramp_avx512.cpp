@@ -110,9 +110,9 @@ inline __m512d pick(const double *row, Segments s) noexcept
 }
 
 // Eight records' colours from their ages t and segments s, into out[0 .. 32);
-// with `nans`, any NaN among them as kStoredNaN.
+// on a ramp that is not finite, any NaN among them as kStoredNaN.
 template <int Table>
-inline void color_eight(const RampColumns &cols, __m512d t, Segments s, bool nans, float *out) noexcept
+inline void color_eight(const RampColumns &cols, __m512d t, Segments s, float *out) noexcept
 {
     // Record k's four components, from the component vectors R G (lanes
     // 0-7, 8-15) and B A (16-23, 24-31) of the two permute inputs.
@@ -129,7 +129,7 @@ inline void color_eight(const RampColumns &cols, __m512d t, Segments s, bool nan
     _mm512_storeu_ps(out + 16, _mm512_permutex2var_ps(rg, next4, ba));
     // (The conversions give quiet NaNs only, which the tests pass without
     // raising the invalid-operation flag.)
-    if (nans && (_mm512_cmp_ps_mask(rg, rg, _CMP_UNORD_Q) | _mm512_cmp_ps_mask(ba, ba, _CMP_UNORD_Q)) != 0)
+    if (!cols.finite && (_mm512_cmp_ps_mask(rg, rg, _CMP_UNORD_Q) | _mm512_cmp_ps_mask(ba, ba, _CMP_UNORD_Q)) != 0)
         store_nans(out, 32);
 }
 
@@ -138,10 +138,8 @@ template <int Table, bool Sorted>
 void color_sixteens(const RampColumns &cols, int32_t last, float *colors, int32_t count,
                     const Particle *pool) noexcept
 {
-    // Colours are tested for NaNs only where one can come out (see
-    // finite_ramp): with a finite ramp, only the ages are tested, and the
-    // colours of the whole call once at its end if one was not finite; else
-    // the colours of each batch.
+    // On a finite ramp only the ages are tested (see finite_ramp), and the
+    // call's colours rewritten once at its end if one was not finite.
     __mmask16 odd_ages = 0;
     for (int32_t i = 0; count - i >= 16; i += 16) {
         // The pool's lines kPrefetch records ahead: the hardware prefetcher
@@ -185,12 +183,12 @@ void color_sixteens(const RampColumns &cols, int32_t last, float *colors, int32_
         const Segments hi8 = {_mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(seg, 1)),
                               static_cast<__mmask8>(first >> 8)};
         float *out = colors + 4 * static_cast<ptrdiff_t>(i);
-        color_eight<Table>(cols, t_lo, lo, !cols.finite, out);
-        color_eight<Table>(cols, t_hi, hi8, !cols.finite, out + 32);
+        color_eight<Table>(cols, t_lo, lo, out);
+        color_eight<Table>(cols, t_hi, hi8, out + 32);
         odd_ages = _kor_mask16(odd_ages, _mm512_fpclass_ps_mask(a, 0x99)); // NaN or infinite
     }
     if (cols.finite && odd_ages != 0)
-        store_nans(colors, 4 * (count - count % 16));
+        store_nans(colors, 4 * static_cast<ptrdiff_t>(count - count % 16));
 }
 
 // color_sixteens with the smallest table that holds segments 0 .. last.

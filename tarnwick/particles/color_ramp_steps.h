@@ -1,15 +1,14 @@
 // The steps of the colour ramp for one record, shared by every path of
 // VBPSysColor. Each rounding point is here once: t is the age widened to
 // double, f = (t - time0) / (time1 - time0) in double, and each component is
-// c0 + f * (c1 - c0) in double, rounded to float when stored. A NaN
-// component is stored as kStoredNaN: which of two NaNs an operation passes
-// on is the compiler's choice of operand order, different in each CPU path.
+// c0 + f * (c1 - c0) in double, rounded to float when stored, a NaN as
+// kStoredNaN (frame/stored_nan.h).
 // Internal linkage: each path's translation unit gets its own copy.
 #pragma once
 
 #include <cstdint>
 
-#include "particles/particle_system.h"
+#include "frame/stored_nan.h"
 #include "tarnwick.h"
 
 namespace tw {
@@ -65,20 +64,9 @@ inline double ramp_fraction(const ColorKey *k, double t) noexcept
 
 inline void ramp_color(const ColorKey *k, double f, float *out) noexcept
 {
-    for (int c = 0; c < 4; ++c) {
-        const float v = static_cast<float>(k[0].color[c] + f * (static_cast<double>(k[1].color[c]) - k[0].color[c]));
-        out[c] = v != v ? kStoredNaN : v;
-    }
-}
-
-// Rewrites each NaN among the n floats at out as kStoredNaN: the vector
-// paths test a batch's colours at once and call this for the rare batch
-// that has one.
-inline void store_nans(float *out, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        if (out[i] != out[i])
-            out[i] = kStoredNaN;
+    for (int c = 0; c < 4; ++c)
+        out[c] = stored_float(
+            static_cast<float>(k[0].color[c] + f * (static_cast<double>(k[1].color[c]) - k[0].color[c])));
 }
 
 // One segment with its differences formed once, as ramp_fraction and

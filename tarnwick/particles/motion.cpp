@@ -7,9 +7,8 @@
 // coefficient but cos a * cos b before it multiplies a coordinate. The build
 // keeps gcc's SLP vectoriser off because it drops such roundings.
 //
-// Every NaN result is stored as kStoredNaN: when an operation meets two NaNs,
-// which one it passes on depends on the order of its operands, and that order
-// is the compiler's choice, different in each CPU path (motion_lanes.h).
+// Every NaN result is stored as kStoredNaN (frame/stored_nan.h; the vector
+// paths in motion_lanes.h).
 #include "particles/particle_system.h"
 #include "particles/trig.h"
 
@@ -18,8 +17,7 @@ namespace {
 
 float stored(double v) noexcept
 {
-    const float f = static_cast<float>(v);
-    return f != f ? kStoredNaN : f;
+    return stored_float(static_cast<float>(v));
 }
 
 } // namespace

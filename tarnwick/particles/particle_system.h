@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
+#include "frame/stored_nan.h"
 #include "tarnwick.h"
 
 namespace tw {
-
-// The NaN that advance_particles stores for every NaN result (bits 0x7FC00000).
-inline constexpr float kStoredNaN = __builtin_nanf("");
 
 int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
                         float life_base, float life_spread,

@@ -248,6 +248,11 @@ def c_arg_bytes(ctype):
     return 8 if ctype == "double" else 4
 
 
+def c_args_bytes(e):
+    """Bytes that the 32-bit standard-call arguments of export e take."""
+    return sum(c_arg_bytes(normal_ctype(p.ctype)) for p in e.params)
+
+
 def vb_arg_bytes(form):
     """Bytes that a 32-bit VB Declare pushes for a parameter written like
     "ByVal x As Double": only a Double by value takes 8; every other value
@@ -767,7 +772,7 @@ def check_bas_against_def(module, errors):
         stack, ordinal = def32[name]
         if ordinal != e.ordinal:
             errors.append(f"tarnwick.def: {name} at @{ordinal}, the table says @{e.ordinal}")
-        c_bytes = sum(c_arg_bytes(normal_ctype(p.ctype)) for p in e.params)
+        c_bytes = c_args_bytes(e)
         if c_bytes != stack:
             errors.append(f"tarnwick.def: {name}@{stack}, its C arguments take {c_bytes}")
 
@@ -874,7 +879,7 @@ def check_header(errors):
         errors.append("tarnwick.h: the ordinal list in the opening comment differs from the table")
     notes = header_ordinal_notes(text)
     for e in EXPORTS:
-        want = (e.ordinal, sum(c_arg_bytes(normal_ctype(p.ctype)) for p in e.params))
+        want = (e.ordinal, c_args_bytes(e))
         stated = notes.get(e.name)
         if stated is None:
             errors.append(f"tarnwick.h: the description of {e.name} does not say "
