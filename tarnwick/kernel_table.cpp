@@ -10,13 +10,13 @@ namespace {
 // The kernels of each level, in CpuLevel order. SSE2 spawns as the scalar
 // path does (which makes its draws on SSE2 lanes where the build has them).
 constexpr KernelTable paths[] = {
-    {spawn_particles, advance_particles, color_particles, blend_vertex_arrays, CpuLevel::scalar},
+    {spawn_particles, advance_particles, color_particles, blend_vertex_arrays, CpuLevel::scalar, {}},
 #if defined(__i386__) || defined(__x86_64__)
-    {spawn_particles, advance_particles_sse2, color_particles_sse2, blend_vertex_arrays_sse2, CpuLevel::sse2},
+    {spawn_particles, advance_particles_sse2, color_particles_sse2, blend_vertex_arrays_sse2, CpuLevel::sse2, {}},
     {spawn_particles_avx2, advance_particles_avx2, color_particles_avx2, blend_vertex_arrays_avx2,
-     CpuLevel::avx2},
+     CpuLevel::avx2, {}},
     {spawn_particles_avx512, advance_particles_avx512, color_particles_avx512, blend_vertex_arrays_avx512,
-     CpuLevel::avx512},
+     CpuLevel::avx512, {}},
 #endif
 };
 
@@ -28,6 +28,7 @@ CpuLevel select_kernels(CpuLevel level) noexcept
 {
     const CpuLevel supported = cpu_supported_level();
     kernels = paths[static_cast<int32_t>(level < supported ? level : supported)];
+    kernels.caches = cpu_caches();
     return kernels.level;
 }
 

@@ -27,6 +27,9 @@ struct KernelTable {
     int32_t (*blend_vertex_arrays)(const BlendVertex *a, double wa, const BlendVertex *b,
                                    double wb, BlendVertex *out, int32_t count) noexcept;
     CpuLevel level;
+    // Not a path: the caches, which decide how VBVertexBlendA writes large
+    // arrays. Read at load with the level.
+    CpuCaches caches;
 };
 
 // The table the exports call through. Filled for cpu_load_level() before any

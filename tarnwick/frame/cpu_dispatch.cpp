@@ -14,11 +14,16 @@ constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
 constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
 constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
 constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
+constexpr uint32_t kLeaf7EbxErms = 1u << 9;
 constexpr uint32_t kLeaf7EbxAvx512F = 1u << 16;
 constexpr uint32_t kLeaf7EbxAvx512Dq = 1u << 17;
 constexpr uint32_t kLeaf7EbxAvx512Vl = 1u << 31;
 constexpr uint64_t kXcr0SseAvx = 0x6;  // XMM registers, upper halves of YMM
 constexpr uint64_t kXcr0Avx512 = 0xE0; // opmask, upper halves of ZMM0-15, ZMM16-31
+constexpr uint32_t kExtendedLeaves = 0x80000000;
+constexpr uint32_t kExtLeaf1EcxTopoext = 1u << 22; // leaf 0x80000001
+constexpr uint32_t kAmdCacheLeaf = 0x8000001D;
+constexpr uint32_t kIntelCacheLeaf = 4;
 
 #if defined(__i386__) || defined(__x86_64__)
 // This processor's cpuid. Leaf 0 gives 0 for the highest leaf where the
@@ -47,12 +52,51 @@ CpuLevel detect() noexcept
 {
     return cpu_level_from_registers(read_cpu_registers({processor_cpuid, processor_xcr0}));
 }
+
+CpuCaches detect_caches() noexcept
+{
+    return read_cpu_caches({processor_cpuid, processor_xcr0});
+}
 #else
 CpuLevel detect() noexcept
 {
     return CpuLevel::scalar;
 }
+
+CpuCaches detect_caches() noexcept
+{
+    return {};
+}
 #endif
+
+// The largest data or unified cache that the deterministic cache parameters
+// at `leaf` describe, in bytes (at most UINT64_MAX): ways x partitions x
+// line size x sets, each stored less one (Intel SDM vol. 2A, cpuid leaf 4; AMD's leaf 0x8000001D
+// has the same layout). The list ends at an entry of type 0; at most 16
+// entries are read, so that a hypervisor's list without an end ends too.
+uint64_t largest_cache(const CpuReader &reader, uint32_t leaf) noexcept
+{
+    uint64_t largest = 0;
+    for (uint32_t i = 0; i < 16; ++i) {
+        uint32_t w[4] = {};
+        reader.cpuid(leaf, i, w);
+        const uint32_t type = w[0] & 31; // 1 data, 2 instructions, 3 unified
+        if (type == 0)
+            break;
+        if (type != 1 && type != 3)
+            continue;
+        const uint64_t ways = (w[1] >> 22) + 1;
+        const uint64_t partitions = ((w[1] >> 12) & 0x3FF) + 1;
+        const uint64_t line = (w[1] & 0xFFF) + 1;
+        const uint64_t sets = uint64_t{w[2]} + 1;
+        // Up to 2^32 bytes a set, and 2^32 sets: all ones would give 2^64.
+        const uint64_t per_set = ways * partitions * line;
+        const uint64_t bytes = sets > UINT64_MAX / per_set ? UINT64_MAX : per_set * sets;
+        if (bytes > largest)
+            largest = bytes;
+    }
+    return largest;
+}
 
 } // namespace
 
@@ -92,6 +136,38 @@ CpuLevel cpu_level_from_registers(const CpuRegisters &r) noexcept
     if ((b & avx512) == avx512 && (r.xcr0 & kXcr0Avx512) == kXcr0Avx512)
         return CpuLevel::avx512;
     return CpuLevel::avx2;
+}
+
+CpuCaches read_cpu_caches(const CpuReader &reader) noexcept
+{
+    CpuCaches caches{};
+    uint32_t w[4] = {};
+    reader.cpuid(0, 0, w);
+    const uint32_t max_leaf = w[0];
+    if (max_leaf < 1) // no cpuid beyond leaf 0, nor extended leaves
+        return caches;
+    if (max_leaf >= 7) {
+        reader.cpuid(7, 0, w);
+        caches.fast_string_copy = (w[1] & kLeaf7EbxErms) != 0;
+    }
+    if (max_leaf >= kIntelCacheLeaf)
+        caches.largest_bytes = largest_cache(reader, kIntelCacheLeaf);
+    if (caches.largest_bytes == 0) {
+        reader.cpuid(kExtendedLeaves, 0, w);
+        // A CPU without extended leaves answers with some other leaf's words.
+        const uint32_t max_extended = w[0];
+        if ((max_extended & 0xFFFF0000) == kExtendedLeaves && max_extended >= kAmdCacheLeaf) {
+            reader.cpuid(kExtendedLeaves + 1, 0, w);
+            if (w[2] & kExtLeaf1EcxTopoext)
+                caches.largest_bytes = largest_cache(reader, kAmdCacheLeaf);
+        }
+    }
+    return caches;
+}
+
+CpuCaches cpu_caches() noexcept
+{
+    return detect_caches();
 }
 
 CpuLevel cpu_supported_level() noexcept

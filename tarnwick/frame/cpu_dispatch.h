@@ -42,6 +42,24 @@ CpuRegisters read_cpu_registers(const CpuReader &reader) noexcept;
 // XCR0 only where OSXSAVE is set.
 CpuLevel cpu_level_from_registers(const CpuRegisters &r) noexcept;
 
+// What large fills need to know of the caches (mesh/vertex_blend.cpp).
+struct CpuCaches {
+    // The largest data or unified cache, whole where cores share it (the
+    // last level, as a rule); 0 where cpuid describes none.
+    uint64_t largest_bytes;
+    // rep movsb is fast (ERMS, cpuid leaf 7).
+    bool fast_string_copy;
+};
+
+// The caches through `reader`, from the deterministic cache parameters of
+// leaf 4 (Intel) or, where those describe no cache, of leaf 0x8000001D (AMD,
+// where TOPOEXT is set). AMD's older leaf 0x80000006 is not read: it gives
+// the L3 of a whole package, up to twelve times what one core can use.
+CpuCaches read_cpu_caches(const CpuReader &reader) noexcept;
+
+// This processor's caches.
+CpuCaches cpu_caches() noexcept;
+
 // The highest level this CPU and operating system support.
 CpuLevel cpu_supported_level() noexcept;
 

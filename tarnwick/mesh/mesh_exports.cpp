@@ -20,7 +20,7 @@ TW_EXPORT int32_t TW_CALL VBvertmixA(const BlendVertex *a, double wA, const Blen
 TW_EXPORT int32_t TW_CALL VBVertexBlendA(BlendVertex *records, int32_t count,
                                          int32_t /*unused*/) noexcept
 {
-    return tw::fill_blend_pattern(records, count);
+    return tw::fill_blend_pattern(records, count, tw::kernels.caches);
 }
 
 TW_EXPORT int32_t TW_CALL VBskelSetVertexSize(int32_t size) noexcept

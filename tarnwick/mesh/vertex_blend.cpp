@@ -53,16 +53,44 @@ int32_t blend_vertex_arrays(const BlendVertex *a, double wa, const BlendVertex *
     return count;
 }
 
-int32_t fill_blend_pattern(BlendVertex *records, int32_t count) noexcept
+FillMethod fill_method(uint64_t bytes, const CpuCaches &caches) noexcept
 {
 #if defined(__i386__) || defined(__x86_64__)
-    if (count > kFillStreamRecords) {
-        fill_blend_pattern_stream(records, count);
-        return 0;
-    }
+    const uint64_t stream_above = caches.largest_bytes != 0 ? caches.largest_bytes : kFillStreamDefault;
+    if (bytes > stream_above)
+        return FillMethod::streaming;
+    if (caches.fast_string_copy && bytes > kFillChunkBytes)
+        return FillMethod::copies;
+#else
+    (void)bytes;
+    (void)caches;
 #endif
+    return FillMethod::stores;
+}
+
+void fill_blend_pattern_stores(BlendVertex *records, int32_t count) noexcept
+{
     for (int32_t i = 0; i < count; ++i)
         std::memcpy(records + i, fill_pattern, sizeof fill_pattern);
+}
+
+int32_t fill_blend_pattern(BlendVertex *records, int32_t count, const CpuCaches &caches) noexcept
+{
+    if (count <= 0)
+        return 0;
+    switch (fill_method(static_cast<uint64_t>(count) * sizeof(BlendVertex), caches)) {
+#if defined(__i386__) || defined(__x86_64__)
+    case FillMethod::streaming:
+        fill_blend_pattern_stream(records, count);
+        break;
+    case FillMethod::copies:
+        fill_blend_pattern_copies(records, count);
+        break;
+#endif
+    default:
+        fill_blend_pattern_stores(records, count);
+        break;
+    }
     return 0;
 }
 

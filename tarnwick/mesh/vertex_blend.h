@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "frame/cpu_dispatch.h"
 #include "frame/stored_nan.h"
 #include "tarnwick.h"
 
@@ -22,16 +23,51 @@ int32_t blend_vertex_arrays_avx2(const BlendVertex *a, double wa, const BlendVer
                                  BlendVertex *out, int32_t count) noexcept;
 int32_t blend_vertex_arrays_avx512(const BlendVertex *a, double wa, const BlendVertex *b, double wb,
                                    BlendVertex *out, int32_t count) noexcept;
-int32_t fill_blend_pattern(BlendVertex *records, int32_t count) noexcept;
-// The same bytes with streaming stores (vertex_blend_sse2.cpp, x86 only),
-// which fill_blend_pattern uses for more than kFillStreamRecords records.
+
+// VBVertexBlendA: every record becomes the floats 1.0 to 8.0. How the bytes
+// are written depends on their number and on the caches (fill_method).
+int32_t fill_blend_pattern(BlendVertex *records, int32_t count, const CpuCaches &caches) noexcept;
+
+// The ways of writing that pattern; the same bytes.
+enum class FillMethod : int32_t {
+    // Plain stores.
+    stores,
+    // Plain stores of the first kFillChunkBytes, then copies of them by
+    // rep movsb, chunk by chunk. Where rep movsb is fast it writes whole
+    // lines without reading them first, as memset does, and leaves them in
+    // the cache (on a 32 MiB L3 at 1M records, 1.1 to 1.3 times memset's
+    // time, against 2 for plain stores).
+    copies,
+    // Streaming stores: no read of each line either, but nothing left in
+    // the caches, for this call or for the host that reads the records next.
+    // For arrays larger than the largest cache, where plain stores and the
+    // copies would evict the lines they wrote before (measured there: even
+    // with the copies up to about 1.3 times the L3, 1.2 times faster than
+    // them at twice it, and as fast as memset).
+    streaming,
+};
+
+// The method for `bytes` bytes: streaming beyond the largest cache (beyond
+// kFillStreamDefault bytes where its size is unknown), else copies where rep
+// movsb is fast and there is more than one chunk, else stores. Stores only
+// where the build is not for x86.
+FillMethod fill_method(uint64_t bytes, const CpuCaches &caches) noexcept;
+
+// Each method on its own, for any count (none written for count <= 0).
+void fill_blend_pattern_stores(BlendVertex *records, int32_t count) noexcept;
+// x86 only (vertex_blend_sse2.cpp).
+void fill_blend_pattern_copies(BlendVertex *records, int32_t count) noexcept;
 void fill_blend_pattern_stream(BlendVertex *records, int32_t count) noexcept;
-// 20 MiB. Streaming stores skip the read of each line that a plain store
-// makes, but they leave nothing in the caches, for this call or for the
-// host that reads the records next. Measured on a 32 MiB L3 (an EPYC, one
-// core, other jobs running): up to about 20 MiB the plain stores fill in
-// 1.3 to 2.2 times memset's time and the streaming ones in 2.0 to 3.0;
-// from 24 MiB on the streaming ones win (1.3 to 1.9 against 1.8 to 2.3).
-inline constexpr int32_t kFillStreamRecords = 20 * 1024 * 1024 / sizeof(BlendVertex);
+
+// A whole number of records, small enough to stay in the L1 and L2 caches
+// as the source of every copy (copies of 16 KiB chunks took up to twice as
+// long: each rep movsb has a cost to start).
+inline constexpr uint64_t kFillChunkBytes = 64 * 1024;
+static_assert(kFillChunkBytes % sizeof(BlendVertex) == 0);
+// Where cpuid does not give the caches: measured on a 32 MiB L3 (an EPYC,
+// one core, other jobs running), up to about 20 MiB plain stores filled in
+// 1.3 to 2.2 times memset's time and streaming ones in 2.0 to 3.0; from
+// 24 MiB on the streaming ones won (1.3 to 1.9 against 1.8 to 2.3).
+inline constexpr uint64_t kFillStreamDefault = 20 * 1024 * 1024;
 
 } // namespace tw

@@ -1,8 +1,8 @@
 // VBvertmixA on SSE2: one 32-byte record per step as three 2 x double pairs
 // of fields, the same products and sum as the scalar path (vertex_blend.cpp),
-// rounded to float once; the carried words are moved as raw bits. And
-// VBVertexBlendA's pattern for large arrays, with streaming stores. SSE2 is
-// the baseline of both x86 builds.
+// rounded to float once; the carried words are moved as raw bits. And the
+// two ways of writing VBVertexBlendA's pattern that only x86 has: copies by
+// rep movsb and streaming stores. SSE2 is the baseline of both x86 builds.
 #include <emmintrin.h>
 
 #include <cstring>
@@ -19,7 +19,32 @@ constexpr float pattern_x3[24] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f
                                   1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
 static_assert(sizeof pattern_x3 == 3 * sizeof(BlendVertex));
 
+// rep movsb: n bytes from `from` to `to`, in increasing order. The direction
+// flag is clear at every call, as both ABIs require.
+void copy_bytes(unsigned char *to, const unsigned char *from, size_t n) noexcept
+{
+    __asm__ volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+}
+
 } // namespace
+
+// The first chunk by plain stores, then each further chunk copied from it:
+// a chunk is a whole number of records, so every copy lands at the phase of
+// its own offset from the start of the array, at any alignment.
+void fill_blend_pattern_copies(BlendVertex *records, int32_t count) noexcept
+{
+    if (count <= 0)
+        return;
+    constexpr auto chunk_records = static_cast<int32_t>(kFillChunkBytes / sizeof(BlendVertex));
+    fill_blend_pattern_stores(records, count < chunk_records ? count : chunk_records);
+    auto *p = reinterpret_cast<unsigned char *>(records);
+    // In 64 bits: on i686 count * 32 does not fit a size_t.
+    const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(BlendVertex);
+    for (uint64_t at = kFillChunkBytes; at < bytes; at += kFillChunkBytes) {
+        const uint64_t n = bytes - at < kFillChunkBytes ? bytes - at : kFillChunkBytes;
+        copy_bytes(p + at, p, static_cast<size_t>(n));
+    }
+}
 
 // Plain stores up to the first 64-byte boundary, then whole cache lines with
 // streaming stores, which write the line without reading it first, then

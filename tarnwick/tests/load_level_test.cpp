@@ -26,17 +26,17 @@ struct Expected {
 const Expected kLevels[] = {
     {"scalar", tw::CpuLevel::scalar,
      {tw::spawn_particles, tw::advance_particles, tw::color_particles, tw::blend_vertex_arrays,
-      tw::CpuLevel::scalar}},
+      tw::CpuLevel::scalar, {}}},
 #if defined(__i386__) || defined(__x86_64__)
     {"sse2", tw::CpuLevel::sse2,
      {tw::spawn_particles, tw::advance_particles_sse2, tw::color_particles_sse2, tw::blend_vertex_arrays_sse2,
-      tw::CpuLevel::sse2}},
+      tw::CpuLevel::sse2, {}}},
     {"avx2", tw::CpuLevel::avx2,
      {tw::spawn_particles_avx2, tw::advance_particles_avx2, tw::color_particles_avx2,
-      tw::blend_vertex_arrays_avx2, tw::CpuLevel::avx2}},
+      tw::blend_vertex_arrays_avx2, tw::CpuLevel::avx2, {}}},
     {"avx512", tw::CpuLevel::avx512,
      {tw::spawn_particles_avx512, tw::advance_particles_avx512, tw::color_particles_avx512,
-      tw::blend_vertex_arrays_avx512, tw::CpuLevel::avx512}},
+      tw::blend_vertex_arrays_avx512, tw::CpuLevel::avx512, {}}},
 #endif
 };
 
@@ -69,6 +69,10 @@ TEST(LoadLevel, TableFilledForTheLevelOfTheEnvironment)
     EXPECT_EQ(loaded.advance_particles, e.kernels.advance_particles) << e.name;
     EXPECT_EQ(loaded.color_particles, e.kernels.color_particles) << e.name;
     EXPECT_EQ(loaded.blend_vertex_arrays, e.kernels.blend_vertex_arrays) << e.name;
+    // The caches are read at load whatever the level.
+    const tw::CpuCaches caches = tw::cpu_caches();
+    EXPECT_EQ(loaded.caches.largest_bytes, caches.largest_bytes) << e.name;
+    EXPECT_EQ(loaded.caches.fast_string_copy, caches.fast_string_copy) << e.name;
 }
 
 } // namespace

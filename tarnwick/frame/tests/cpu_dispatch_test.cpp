@@ -175,6 +175,139 @@ TEST(CpuDetection, ReadsOnlyTheLeavesAndStateThatExist)
     }
 }
 
+// A processor of stand-in cache leaves for read_cpu_caches: the words of
+// each (leaf, subleaf) it lists, zeros for the rest, and how often each of
+// the two cache leaves was read.
+struct CacheLeaf {
+    uint32_t leaf, subleaf, w[4];
+};
+struct CacheStandIn {
+    const CacheLeaf *leaves;
+    int n;
+    bool endless; // every subleaf of a cache leaf gives subleaf 0's words
+    int reads_leaf4, reads_amd_leaf;
+};
+CacheStandIn cache_stand_in;
+
+void cache_stand_in_cpuid(uint32_t leaf, uint32_t subleaf, uint32_t out[4]) noexcept
+{
+    const CacheStandIn &s = cache_stand_in;
+    cache_stand_in.reads_leaf4 += leaf == 4;
+    cache_stand_in.reads_amd_leaf += leaf == 0x8000001D;
+    if (s.endless && (leaf == 4 || leaf == 0x8000001D))
+        subleaf = 0;
+    for (int k = 0; k < 4; ++k)
+        out[k] = 0;
+    for (int i = 0; i < s.n; ++i)
+        if (s.leaves[i].leaf == leaf && s.leaves[i].subleaf == subleaf)
+            for (int k = 0; k < 4; ++k)
+                out[k] = s.leaves[i].w[k];
+}
+
+// The words of a deterministic cache parameters entry (leaf 4, 0x8000001D):
+// type (1 data, 2 instructions, 3 unified) and level in eax, ways,
+// partitions and line size in ebx, sets in ecx, each stored less one.
+CacheLeaf cache_entry(uint32_t leaf, uint32_t subleaf, uint32_t type, uint32_t level, uint32_t ways,
+                      uint32_t line, uint32_t sets)
+{
+    return {leaf, subleaf, {type | level << 5, (ways - 1) << 22 | (line - 1), sets - 1, 0}};
+}
+
+// The largest data cache and ERMS, from the cache leaf of each vendor, and
+// nothing from leaves the CPU does not have.
+TEST(CpuDetection, CachesFromTheDeterministicCacheLeaves)
+{
+    constexpr uint32_t kAmd = 0x8000001D, kExt = 0x80000000, kTopoext = 1u << 22;
+    constexpr uint64_t MiB = 1024 * 1024;
+    // This machine's words, read with cpuid: leaf 4 describes nothing, and
+    // the package's 384 MiB that leaf 0x80000006 would give are not taken.
+    const CacheLeaf epyc[] = {
+        {0, 0, {0x1C, 0, 0, 0}},
+        {7, 0, {0, 0xF1BF07AB, 0, 0}},
+        {kExt, 0, {0x80000021, 0, 0, 0}},
+        {kExt + 1, 0, {0, 0, 0x004003F3, 0}},
+        {0x80000006, 0, {0x40802040, 0x60804040, 0x04008140, 0x0C009140}},
+        {kAmd, 0, {0x00000121, 0x02C0003F, 0x0000003F, 0}},
+        {kAmd, 1, {0x00000122, 0x01C0003F, 0x0000003F, 0}},
+        {kAmd, 2, {0x00000143, 0x03C0003F, 0x000003FF, 2}},
+        {kAmd, 3, {0x00038163, 0x03C0003F, 0x00007FFF, 1}},
+    };
+    // A Skylake-SP of 27.5 MiB L3 (11 ways of 40960 sets), ERMS set.
+    const CacheLeaf skylake_sp[] = {
+        {0, 0, {0x16, 0, 0, 0}},
+        {7, 0, {0, 0xD39FFFFB, 0, 0}},
+        cache_entry(4, 0, 1, 1, 8, 64, 64),
+        cache_entry(4, 1, 2, 1, 8, 64, 64),
+        cache_entry(4, 2, 3, 2, 16, 64, 1024),
+        cache_entry(4, 3, 3, 3, 11, 64, 40960),
+        {kExt, 0, {0x80000008, 0, 0, 0}},
+    };
+    // A Zen 2 CCX: 16 MiB L3, no ERMS.
+    const CacheLeaf zen2[] = {
+        {0, 0, {0x10, 0, 0, 0}},
+        {7, 0, {0, 0x219C91A9, 0, 0}},
+        {kExt, 0, {0x8000001F, 0, 0, 0}},
+        {kExt + 1, 0, {0, 0, kTopoext, 0}},
+        cache_entry(kAmd, 0, 1, 1, 8, 64, 64),
+        cache_entry(kAmd, 1, 2, 1, 8, 64, 64),
+        cache_entry(kAmd, 2, 3, 2, 8, 64, 1024),
+        cache_entry(kAmd, 3, 3, 3, 16, 64, 16384),
+    };
+    // Crafted.
+    const CacheLeaf no_leaves[] = {{0, 0, {0, 0, 0, 0}}, cache_entry(4, 0, 3, 3, 16, 64, 16384)};
+    const CacheLeaf below_leaf7[] = {{0, 0, {6, 0, 0, 0}}, {7, 0, {0, 0xFFFFFFFF, 0, 0}},
+                                     cache_entry(4, 0, 3, 2, 16, 64, 1024)};
+    const CacheLeaf amd_without_topoext[] = {{0, 0, {0x10, 0, 0, 0}}, {kExt, 0, {0x8000001F, 0, 0, 0}},
+                                             {kExt + 1, 0, {0, 0, ~kTopoext, 0}},
+                                             cache_entry(kAmd, 0, 3, 3, 16, 64, 16384)};
+    const CacheLeaf amd_below_leaf[] = {{0, 0, {0x10, 0, 0, 0}}, {kExt, 0, {0x8000001C, 0, 0, 0}},
+                                        {kExt + 1, 0, {0, 0, kTopoext, 0}},
+                                        cache_entry(kAmd, 0, 3, 3, 16, 64, 16384)};
+    // A CPU without extended leaves answers 0x80000000 with another leaf's words.
+    const CacheLeaf no_extended[] = {{0, 0, {0x10, 0, 0, 0}}, {kExt, 0, {0x000006FF, 0xFFFFFFFF, 0, 0}},
+                                     {kExt + 1, 0, {0, 0, kTopoext, 0}},
+                                     cache_entry(kAmd, 0, 3, 3, 16, 64, 16384)};
+    const CacheLeaf instructions_largest[] = {{0, 0, {0x16, 0, 0, 0}}, cache_entry(4, 0, 1, 1, 8, 64, 64),
+                                              cache_entry(4, 1, 2, 2, 16, 64, 4096),
+                                              cache_entry(4, 2, 3, 2, 4, 64, 1024)};
+    const CacheLeaf endless[] = {{0, 0, {0x16, 0, 0, 0}}, cache_entry(4, 0, 3, 3, 12, 64, 8192)};
+    const CacheLeaf widest[] = {{0, 0, {0x16, 0, 0, 0}},
+                                {4, 0, {3 | 3 << 5, 0xFFFFFFFF, 0xFFFFFFFF, 0}}};
+
+    struct Case {
+        const char *what;
+        const CacheLeaf *leaves;
+        int n;
+        bool endless;
+        uint64_t bytes;
+        bool erms;
+        int most_leaf4_reads, most_amd_reads;
+    };
+#define LEAVES(a) a, static_cast<int>(sizeof a / sizeof a[0])
+    const Case cases[] = {
+        {"this machine", LEAVES(epyc), false, 32 * MiB, true, 1, 5},
+        {"Skylake-SP", LEAVES(skylake_sp), false, 27 * MiB + MiB / 2, true, 5, 0},
+        {"Zen 2", LEAVES(zen2), false, 16 * MiB, false, 1, 5},
+        {"no leaf beyond 0", LEAVES(no_leaves), false, 0, false, 0, 0},
+        {"leaf 6 the highest: no ERMS read", LEAVES(below_leaf7), false, MiB, false, 2, 0},
+        {"AMD without TOPOEXT", LEAVES(amd_without_topoext), false, 0, false, 1, 0},
+        {"AMD with extended leaves below 0x8000001D", LEAVES(amd_below_leaf), false, 0, false, 1, 0},
+        {"no extended leaves", LEAVES(no_extended), false, 0, false, 1, 0},
+        {"an instruction cache the largest", LEAVES(instructions_largest), false, 256 * 1024, false, 4, 0},
+        {"a list without an end", LEAVES(endless), true, 6 * MiB, false, 16, 0},
+        {"every field at its largest: 2^64 bytes, held at the largest count", LEAVES(widest), false, UINT64_MAX, false, 2, 0},
+    };
+#undef LEAVES
+    for (const Case &c : cases) {
+        cache_stand_in = {c.leaves, c.n, c.endless, 0, 0};
+        const tw::CpuCaches got = tw::read_cpu_caches({cache_stand_in_cpuid, stand_in_xcr0});
+        EXPECT_EQ(got.largest_bytes, c.bytes) << c.what;
+        EXPECT_EQ(got.fast_string_copy, c.erms) << c.what;
+        EXPECT_LE(cache_stand_in.reads_leaf4, c.most_leaf4_reads) << c.what;
+        EXPECT_LE(cache_stand_in.reads_amd_leaf, c.most_amd_reads) << c.what;
+    }
+}
+
 #if defined(__i386__) || defined(__x86_64__)
 // The level in force comes from this CPU's own registers, read here again.
 TEST(CpuDetection, SupportedLevelIsThatOfThisCpu)

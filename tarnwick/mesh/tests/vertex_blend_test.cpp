@@ -297,17 +297,59 @@ std::vector<unsigned char> filled_bytes(size_t n)
     return bytes;
 }
 
+// How the fill writes: by the size against the largest cache (20 MiB where
+// it is unknown) and by whether rep movsb is fast.
+TEST(VertexBlend, FillMethodFollowsSizeAndCaches)
+{
+    using M = tw::FillMethod;
+    constexpr uint64_t KiB = 1024, MiB = 1024 * KiB, chunk = tw::kFillChunkBytes;
+    struct Case {
+        tw::CpuCaches caches;
+        uint64_t bytes;
+        M want;
+    };
+    const Case cases[] = {
+        {{32 * MiB, true}, 32, M::stores},
+        {{32 * MiB, true}, chunk, M::stores},
+        {{32 * MiB, true}, chunk + 32, M::copies},
+        {{32 * MiB, true}, 32 * MiB, M::copies},
+        {{32 * MiB, true}, 32 * MiB + 32, M::streaming},
+        {{32 * MiB, true}, uint64_t{INT32_MAX} * 32, M::streaming},
+        {{32 * MiB, false}, 32 * MiB, M::stores},
+        {{32 * MiB, false}, 32 * MiB + 32, M::streaming},
+        {{0, true}, 20 * MiB, M::copies},
+        {{0, true}, 20 * MiB + 32, M::streaming},
+        {{0, false}, 20 * MiB, M::stores},
+        {{0, false}, 20 * MiB + 32, M::streaming},
+        {{32 * KiB, true}, 32 * KiB, M::stores},
+        {{32 * KiB, true}, 32 * KiB + 32, M::streaming},
+        {{UINT64_MAX, true}, uint64_t{INT32_MAX} * 32, M::copies},
+    };
+    for (const Case &c : cases) {
+#if defined(__i386__) || defined(__x86_64__)
+        const M want = c.want;
+#else
+        const M want = M::stores;
+#endif
+        EXPECT_EQ(static_cast<int>(tw::fill_method(c.bytes, c.caches)), static_cast<int>(want))
+            << c.bytes << " bytes, cache " << c.caches.largest_bytes << ", fast copy " << c.caches.fast_string_copy;
+    }
+}
+
 // The fill at every offset from a 64-byte boundary (a VB host's array may
 // be only 4-byte aligned; the code holds for any byte), for counts that end
-// inside the part line before the first boundary, on it, just past it, and
-// many lines later with part lines at both ends: every byte of the records
-// takes the pattern at its own offset from the array, and the 64 bytes
-// either side are untouched. Both the streaming path called directly and the
-// export around the count from which it streams.
+// inside the part line before the first boundary, on it, just past it, many
+// lines later with part lines at both ends, and either side of the chunks
+// that the copies repeat: every byte of the records takes the pattern at its
+// own offset from the array, and the 64 bytes either side are untouched.
+// Each method called directly, fill_blend_pattern around the sizes where the
+// method changes, and the export.
 TEST(VertexBlend, FillAtEveryAlignmentGivesThePattern)
 {
     constexpr size_t kGuard = 64;
-    const size_t most = static_cast<size_t>(tw::kFillStreamRecords + 3) * sizeof(BlendVertex);
+    constexpr auto chunk = static_cast<int32_t>(tw::kFillChunkBytes / sizeof(BlendVertex));
+    constexpr auto default_limit = static_cast<int32_t>(tw::kFillStreamDefault / sizeof(BlendVertex));
+    const size_t most = static_cast<size_t>(default_limit + 3) * sizeof(BlendVertex);
     const std::vector<unsigned char> want = filled_bytes(most);
     std::vector<unsigned char> buffer(most + 4 * kGuard);
     auto check = [&](const char *path, size_t offset, int32_t count, auto fill) {
@@ -325,17 +367,40 @@ TEST(VertexBlend, FillAtEveryAlignmentGivesThePattern)
         EXPECT_EQ(wrong, 0u) << path << ", offset " << offset << ", count " << count << ": first wrong byte "
                              << static_cast<ptrdiff_t>(first) - static_cast<ptrdiff_t>(kGuard);
     };
-    auto exported = [](BlendVertex *r, int32_t count) { EXPECT_EQ(VBVertexBlendA(r, count, 0), 0); };
+    const int32_t counts[] = {INT32_MIN, -1, 0, 1, 2, 3, 4, 5, 7, 9, 63, 64, 1001,
+                              chunk - 1, chunk, chunk + 1, 2 * chunk + 3, 3 * chunk - 1};
+    auto stores = [](BlendVertex *r, int32_t count) { tw::fill_blend_pattern_stores(r, count); };
 #if defined(__i386__) || defined(__x86_64__)
+    auto copies = [](BlendVertex *r, int32_t count) { tw::fill_blend_pattern_copies(r, count); };
     auto stream = [](BlendVertex *r, int32_t count) { tw::fill_blend_pattern_stream(r, count); };
-    for (size_t offset = 0; offset < 64; ++offset) {
-        for (const int32_t count : {INT32_MIN, -1, 0, 1, 2, 3, 4, 5, 7, 9, 63, 64, 1001})
-            check("streaming", offset, count, stream);
-    }
 #endif
-    const int32_t at_stream = tw::kFillStreamRecords;
-    for (const size_t offset : {0, 1, 4, 12, 32, 60})
-        for (const int32_t count : {at_stream - 1, at_stream, at_stream + 1, at_stream + 2, at_stream + 3})
+    for (size_t offset = 0; offset < 64; ++offset) {
+        for (const int32_t count : counts) {
+            check("stores", offset, count, stores);
+#if defined(__i386__) || defined(__x86_64__)
+            check("copies", offset, count, copies);
+            check("streaming", offset, count, stream);
+#endif
+        }
+    }
+    // Where the method changes: at the chunk, and at a cache of 256 KiB and
+    // one of unknown size (the default limit).
+    const tw::CpuCaches small_cache = {256 * 1024, true};
+    const auto small = static_cast<int32_t>(small_cache.largest_bytes / sizeof(BlendVertex));
+    for (const size_t offset : {0, 4, 60}) {
+        for (const int32_t count : {chunk, chunk + 1, small, small + 1, small + 3})
+            check("small cache", offset, count, [&](BlendVertex *r, int32_t c) {
+                EXPECT_EQ(tw::fill_blend_pattern(r, c, small_cache), 0);
+            });
+        for (const tw::CpuCaches unknown : {tw::CpuCaches{0, true}, tw::CpuCaches{0, false}})
+            for (const int32_t count : {default_limit, default_limit + 1})
+                check("unknown cache", offset, count, [&](BlendVertex *r, int32_t c) {
+                    EXPECT_EQ(tw::fill_blend_pattern(r, c, unknown), 0);
+                });
+    }
+    auto exported = [](BlendVertex *r, int32_t count) { EXPECT_EQ(VBVertexBlendA(r, count, 0), 0); };
+    for (const size_t offset : {0, 1, 12})
+        for (const int32_t count : {chunk + 1, 100003, default_limit + 3})
             check("VBVertexBlendA", offset, count, exported);
 }
 
