@@ -24,7 +24,10 @@ using tw_fuzz::same_words;
 
 namespace {
 
-constexpr int32_t kMaxRecords = 24;
+// Enough for every path's main loop: the AVX-512 colour ramp takes 32
+// records and more (fewer go to the AVX2 path), in steps of sixteen after
+// up to three records that align its stores.
+constexpr int32_t kMaxRecords = 64;
 
 template <typename T>
 std::unique_ptr<T[]> array_of(size_t n)
@@ -56,8 +59,8 @@ Pool make_pool(Input &in, int32_t count)
     for (size_t i = 0; i < pool.size; ++i) {
         Particle &p = pool.records[i];
         in.bytes(&p, sizeof p);
-        if (tame) { // the values a running host has: small numbers, flags 0 or 1
-            p.age = static_cast<float>(in.u8()) / 200.0f;
+        if (tame) { // the values a running host has: small numbers (now and then an awkward age), flags 0 or 1
+            p.age = tw_fuzz::now_and_then_awkward(in, static_cast<float>(in.u8()) / 200.0f);
             p.lifeSpan = static_cast<float>(in.u8()) / 16.0f;
             p.alive = in.u8() % 2;
         }

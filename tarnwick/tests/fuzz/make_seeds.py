@@ -214,11 +214,15 @@ def hash_seeds():
 
 def particle_seeds():
     # export, CPU path, count pick (+ count byte), then the case's data
-    def tame_pool(n):
+    def tame_pool(n, awkward=False):
+        # awkward: every third age one of now_and_then_awkward's floats (a
+        # pick p from 224 on gives entry p % 10), NaNs with payloads first
+        order = [2, 3, 1, 4, 5, 6, 0, 7, 8, 9]
         out = b""
         for i in range(n):
             p = struct.pack("<9f", i, -i, 0.5 * i, 1, 0, -1, 0.1, 0.2, 0.3) + f32(0) + f32(0) + i32(0)
-            out += p + u8(i * 50) + u8(16 + i) + u8(i % 2)
+            pick = 224 + (order[i // 3 % 10] - 4) % 10 if awkward and i % 3 == 0 else 0
+            out += p + u8(i * 50) + u8(pick) + u8(16 + i) + u8(i % 2)
         return u8(0) + out  # the tame flag, then the records
 
     def count(n):
@@ -234,6 +238,7 @@ def particle_seeds():
         "calc_acceleration_in_pool": u8(1) + u8(0) + count(4) + tame_pool(4) + struct.pack("<6f", 0, -9.8, 0, 0.1, 0.2, 0.3) + u8(0) + u8(2) + u8(224) + u8(3),
         "rem": u8(2) + u8(0) + count(5) + tame_pool(5),
         "color": u8(3) + u8(1) + count(4) + keys + tame_pool(4),
+        "color_awkward_ages": u8(3) + u8(3) + count(40) + keys + tame_pool(40, awkward=True),
         "color_key_count_int_min": u8(3) + u8(0) + count(2) + u8(1) + u8(0) + u8(1) + b"\0" * 40 + tame_pool(2),
         "billboards": u8(4) + u8(0) + count(5) + tame_pool(5) + b"".join(i32(10 + i) for i in range(5)) + view + f32(1.0),
         "count_zero": u8(4) + u8(0) + u8(2) + u8(1),
