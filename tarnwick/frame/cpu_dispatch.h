@@ -1,4 +1,5 @@
-// CPU detection, for the CPU paths chosen at run time in one place.
+// CPU detection, for the CPU paths chosen at run time in one place, and the
+// caches, for the way large fills write.
 //
 // The CPU's features are read from cpuid, and xgetbv for the registers the
 // operating system saves, and capped by the environment variable TARNWICK_CPU
