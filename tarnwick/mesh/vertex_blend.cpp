@@ -59,7 +59,7 @@ FillMethod fill_method(uint64_t bytes, const CpuCaches &caches) noexcept
     const uint64_t stream_above = caches.largest_bytes != 0 ? caches.largest_bytes : kFillStreamDefault;
     if (bytes > stream_above)
         return FillMethod::streaming;
-    if (caches.fast_string_copy && bytes > kFillChunkBytes)
+    if (caches.fast_string_copy && bytes > kFillStoresMost)
         return FillMethod::copies;
 #else
     (void)bytes;

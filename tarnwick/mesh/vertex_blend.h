@@ -32,11 +32,13 @@ int32_t fill_blend_pattern(BlendVertex *records, int32_t count, const CpuCaches 
 enum class FillMethod : int32_t {
     // Plain stores.
     stores,
-    // Plain stores of the first kFillChunkBytes, then copies of them by
-    // rep movsb, chunk by chunk. Where rep movsb is fast it writes whole
-    // lines without reading them first, as memset does, and leaves them in
-    // the cache (on a 32 MiB L3 at 1M records, 1.1 to 1.3 times memset's
-    // time, against 2 for plain stores).
+    // Copies by rep movsb of a 64 KiB block of the pattern that the library
+    // holds, block by block. Where rep movsb is fast it writes whole lines
+    // without reading them first, as memset does, and leaves them in the
+    // cache (from 2 KiB to 3 MB, 1.0 to 1.1 times memset's time against 1.4
+    // to 1.7 for plain stores). The host's records are only written: a host
+    // may hand over memory that is slow to read, such as a locked vertex
+    // buffer.
     copies,
     // Streaming stores: no read of each line either, but nothing left in
     // the caches, for this call or for the host that reads the records next.
@@ -49,8 +51,8 @@ enum class FillMethod : int32_t {
 
 // The method for `bytes` bytes: streaming beyond the largest cache (beyond
 // kFillStreamDefault bytes where its size is unknown), else copies where rep
-// movsb is fast and there is more than one chunk, else stores. Stores only
-// where the build is not for x86.
+// movsb is fast and there are more than kFillStoresMost bytes, else stores.
+// Stores only where the build is not for x86.
 FillMethod fill_method(uint64_t bytes, const CpuCaches &caches) noexcept;
 
 // Each method on its own, for any count (none written for count <= 0).
@@ -59,11 +61,14 @@ void fill_blend_pattern_stores(BlendVertex *records, int32_t count) noexcept;
 void fill_blend_pattern_copies(BlendVertex *records, int32_t count) noexcept;
 void fill_blend_pattern_stream(BlendVertex *records, int32_t count) noexcept;
 
-// A whole number of records, small enough to stay in the L1 and L2 caches
-// as the source of every copy (copies of 16 KiB chunks took up to twice as
-// long: each rep movsb has a cost to start).
-inline constexpr uint64_t kFillChunkBytes = 64 * 1024;
-static_assert(kFillChunkBytes % sizeof(BlendVertex) == 0);
+// The block that the copies repeat: a whole number of records, small enough
+// to stay in the L1 and L2 caches (blocks of 16 and 32 KiB took as long or
+// up to twice as long: each rep movsb has a cost to start).
+inline constexpr uint64_t kFillBlockBytes = 64 * 1024;
+static_assert(kFillBlockBytes % sizeof(BlendVertex) == 0);
+// Up to 32 records plain stores are as fast as a rep movsb (64 records took
+// 1.1 ns a record with stores, 0.8 with a copy).
+inline constexpr uint64_t kFillStoresMost = 1024;
 // Where cpuid does not give the caches: measured on a 32 MiB L3 (an EPYC,
 // one core, other jobs running), up to about 20 MiB plain stores filled in
 // 1.3 to 2.2 times memset's time and streaming ones in 2.0 to 3.0; from

@@ -19,6 +19,22 @@ constexpr float pattern_x3[24] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f
                                   1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
 static_assert(sizeof pattern_x3 == 3 * sizeof(BlendVertex));
 
+// kFillBlockBytes of the pattern, built by the compiler: read-only data of
+// the library, never written.
+struct FillBlock {
+    alignas(64) float words[kFillBlockBytes / sizeof(float)];
+};
+
+constexpr FillBlock make_fill_block()
+{
+    FillBlock block{};
+    for (size_t i = 0; i < kFillBlockBytes / sizeof(float); ++i)
+        block.words[i] = static_cast<float>(i % 8 + 1);
+    return block;
+}
+
+constexpr FillBlock fill_block = make_fill_block();
+
 // rep movsb: n bytes from `from` to `to`, in increasing order. The direction
 // flag is clear at every call, as both ABIs require.
 void copy_bytes(unsigned char *to, const unsigned char *from, size_t n) noexcept
@@ -28,21 +44,20 @@ void copy_bytes(unsigned char *to, const unsigned char *from, size_t n) noexcept
 
 } // namespace
 
-// The first chunk by plain stores, then each further chunk copied from it:
-// a chunk is a whole number of records, so every copy lands at the phase of
-// its own offset from the start of the array, at any alignment.
+// The array block by block from fill_block: a block is a whole number of
+// records, so every copy lands at the phase of its own offset from the start
+// of the array, at any alignment.
 void fill_blend_pattern_copies(BlendVertex *records, int32_t count) noexcept
 {
     if (count <= 0)
         return;
-    constexpr auto chunk_records = static_cast<int32_t>(kFillChunkBytes / sizeof(BlendVertex));
-    fill_blend_pattern_stores(records, count < chunk_records ? count : chunk_records);
     auto *p = reinterpret_cast<unsigned char *>(records);
+    const auto *block = reinterpret_cast<const unsigned char *>(fill_block.words);
     // In 64 bits: on i686 count * 32 does not fit a size_t.
     const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(BlendVertex);
-    for (uint64_t at = kFillChunkBytes; at < bytes; at += kFillChunkBytes) {
-        const uint64_t n = bytes - at < kFillChunkBytes ? bytes - at : kFillChunkBytes;
-        copy_bytes(p + at, p, static_cast<size_t>(n));
+    for (uint64_t at = 0; at < bytes; at += kFillBlockBytes) {
+        const uint64_t n = bytes - at < kFillBlockBytes ? bytes - at : kFillBlockBytes;
+        copy_bytes(p + at, block, static_cast<size_t>(n));
     }
 }
 

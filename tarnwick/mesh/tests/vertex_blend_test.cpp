@@ -302,7 +302,7 @@ std::vector<unsigned char> filled_bytes(size_t n)
 TEST(VertexBlend, FillMethodFollowsSizeAndCaches)
 {
     using M = tw::FillMethod;
-    constexpr uint64_t KiB = 1024, MiB = 1024 * KiB, chunk = tw::kFillChunkBytes;
+    constexpr uint64_t KiB = 1024, MiB = 1024 * KiB, few = tw::kFillStoresMost;
     struct Case {
         tw::CpuCaches caches;
         uint64_t bytes;
@@ -310,8 +310,8 @@ TEST(VertexBlend, FillMethodFollowsSizeAndCaches)
     };
     const Case cases[] = {
         {{32 * MiB, true}, 32, M::stores},
-        {{32 * MiB, true}, chunk, M::stores},
-        {{32 * MiB, true}, chunk + 32, M::copies},
+        {{32 * MiB, true}, few, M::stores},
+        {{32 * MiB, true}, few + 32, M::copies},
         {{32 * MiB, true}, 32 * MiB, M::copies},
         {{32 * MiB, true}, 32 * MiB + 32, M::streaming},
         {{32 * MiB, true}, uint64_t{INT32_MAX} * 32, M::streaming},
@@ -321,8 +321,10 @@ TEST(VertexBlend, FillMethodFollowsSizeAndCaches)
         {{0, true}, 20 * MiB + 32, M::streaming},
         {{0, false}, 20 * MiB, M::stores},
         {{0, false}, 20 * MiB + 32, M::streaming},
-        {{32 * KiB, true}, 32 * KiB, M::stores},
+        {{32 * KiB, true}, 32 * KiB, M::copies},
         {{32 * KiB, true}, 32 * KiB + 32, M::streaming},
+        {{512, true}, 512, M::stores},
+        {{512, true}, 544, M::streaming},
         {{UINT64_MAX, true}, uint64_t{INT32_MAX} * 32, M::copies},
     };
     for (const Case &c : cases) {
@@ -339,7 +341,7 @@ TEST(VertexBlend, FillMethodFollowsSizeAndCaches)
 // The fill at every offset from a 64-byte boundary (a VB host's array may
 // be only 4-byte aligned; the code holds for any byte), for counts that end
 // inside the part line before the first boundary, on it, just past it, many
-// lines later with part lines at both ends, and either side of the chunks
+// lines later with part lines at both ends, and either side of the blocks
 // that the copies repeat: every byte of the records takes the pattern at its
 // own offset from the array, and the 64 bytes either side are untouched.
 // Each method called directly, fill_blend_pattern around the sizes where the
@@ -347,7 +349,8 @@ TEST(VertexBlend, FillMethodFollowsSizeAndCaches)
 TEST(VertexBlend, FillAtEveryAlignmentGivesThePattern)
 {
     constexpr size_t kGuard = 64;
-    constexpr auto chunk = static_cast<int32_t>(tw::kFillChunkBytes / sizeof(BlendVertex));
+    constexpr auto block = static_cast<int32_t>(tw::kFillBlockBytes / sizeof(BlendVertex));
+    constexpr auto few = static_cast<int32_t>(tw::kFillStoresMost / sizeof(BlendVertex));
     constexpr auto default_limit = static_cast<int32_t>(tw::kFillStreamDefault / sizeof(BlendVertex));
     const size_t most = static_cast<size_t>(default_limit + 3) * sizeof(BlendVertex);
     const std::vector<unsigned char> want = filled_bytes(most);
@@ -368,7 +371,7 @@ TEST(VertexBlend, FillAtEveryAlignmentGivesThePattern)
                              << static_cast<ptrdiff_t>(first) - static_cast<ptrdiff_t>(kGuard);
     };
     const int32_t counts[] = {INT32_MIN, -1, 0, 1, 2, 3, 4, 5, 7, 9, 63, 64, 1001,
-                              chunk - 1, chunk, chunk + 1, 2 * chunk + 3, 3 * chunk - 1};
+                              block - 1, block, block + 1, 2 * block + 3, 3 * block - 1};
     auto stores = [](BlendVertex *r, int32_t count) { tw::fill_blend_pattern_stores(r, count); };
 #if defined(__i386__) || defined(__x86_64__)
     auto copies = [](BlendVertex *r, int32_t count) { tw::fill_blend_pattern_copies(r, count); };
@@ -383,12 +386,12 @@ TEST(VertexBlend, FillAtEveryAlignmentGivesThePattern)
 #endif
         }
     }
-    // Where the method changes: at the chunk, and at a cache of 256 KiB and
+    // Where the method changes: after a few records, and at a cache of 256 KiB and
     // one of unknown size (the default limit).
     const tw::CpuCaches small_cache = {256 * 1024, true};
     const auto small = static_cast<int32_t>(small_cache.largest_bytes / sizeof(BlendVertex));
     for (const size_t offset : {0, 4, 60}) {
-        for (const int32_t count : {chunk, chunk + 1, small, small + 1, small + 3})
+        for (const int32_t count : {few, few + 1, small, small + 1, small + 3})
             check("small cache", offset, count, [&](BlendVertex *r, int32_t c) {
                 EXPECT_EQ(tw::fill_blend_pattern(r, c, small_cache), 0);
             });
@@ -400,7 +403,7 @@ TEST(VertexBlend, FillAtEveryAlignmentGivesThePattern)
     }
     auto exported = [](BlendVertex *r, int32_t count) { EXPECT_EQ(VBVertexBlendA(r, count, 0), 0); };
     for (const size_t offset : {0, 1, 12})
-        for (const int32_t count : {chunk + 1, 100003, default_limit + 3})
+        for (const int32_t count : {few + 1, block + 1, 100003, default_limit + 3})
             check("VBVertexBlendA", offset, count, exported);
 }
 
