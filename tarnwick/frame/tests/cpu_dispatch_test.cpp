@@ -273,6 +273,12 @@ TEST(CpuDetection, CachesFromTheDeterministicCacheLeaves)
     const CacheLeaf endless[] = {{0, 0, {0x16, 0, 0, 0}}, cache_entry(4, 0, 3, 3, 12, 64, 8192)};
     const CacheLeaf widest[] = {{0, 0, {0x16, 0, 0, 0}},
                                 {4, 0, {3 | 3 << 5, 0xFFFFFFFF, 0xFFFFFFFF, 0}}};
+    // 8 ways of 2 partitions of 64-byte lines, 1024 sets: 1 MiB.
+    const CacheLeaf two_partitions[] = {{0, 0, {0x16, 0, 0, 0}},
+                                        {4, 0, {3 | 2 << 5, 7u << 22 | 1u << 12 | 63, 1023, 0}}};
+    const CacheLeaf erms_alone[] = {{0, 0, {0x16, 0, 0, 0}}, {7, 0, {0, 1u << 9, 0, 0}}};
+    const CacheLeaf all_but_erms[] = {{0, 0, {0x16, 0, 0, 0}}, {7, 0, {0, ~(1u << 9), 0, 0}}};
+    const CacheLeaf below_leaf4[] = {{0, 0, {3, 0, 0, 0}}, cache_entry(4, 0, 3, 3, 16, 64, 16384)};
 
     struct Case {
         const char *what;
@@ -296,6 +302,10 @@ TEST(CpuDetection, CachesFromTheDeterministicCacheLeaves)
         {"an instruction cache the largest", LEAVES(instructions_largest), false, 256 * 1024, false, 4, 0},
         {"a list without an end", LEAVES(endless), true, 6 * MiB, false, 16, 0},
         {"every field at its largest: 2^64 bytes, held at the largest count", LEAVES(widest), false, UINT64_MAX, false, 2, 0},
+        {"two partitions a way", LEAVES(two_partitions), false, MiB, false, 2, 0},
+        {"ERMS the only bit of leaf 7", LEAVES(erms_alone), false, 0, true, 1, 0},
+        {"every bit of leaf 7 but ERMS", LEAVES(all_but_erms), false, 0, false, 1, 0},
+        {"leaf 3 the highest: leaf 4 not read", LEAVES(below_leaf4), false, 0, false, 0, 0},
     };
 #undef LEAVES
     for (const Case &c : cases) {
