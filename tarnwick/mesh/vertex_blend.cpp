@@ -56,7 +56,8 @@ int32_t blend_vertex_arrays(const BlendVertex *a, double wa, const BlendVertex *
 FillMethod fill_method(uint64_t bytes, const CpuCaches &caches) noexcept
 {
 #if defined(__i386__) || defined(__x86_64__)
-    const uint64_t stream_above = caches.largest_bytes != 0 ? caches.largest_bytes : kFillStreamDefault;
+    const uint64_t largest = caches.largest_bytes;
+    const uint64_t stream_above = largest != 0 ? largest - largest / 4 : kFillStreamDefault;
     if (bytes > stream_above)
         return FillMethod::streaming;
     if (caches.fast_string_copy && bytes > kFillStoresMost)

@@ -42,15 +42,21 @@ enum class FillMethod : int32_t {
     copies,
     // Streaming stores: no read of each line either, but nothing left in
     // the caches, for this call or for the host that reads the records next.
-    // For arrays larger than the largest cache, where plain stores and the
-    // copies would evict the lines they wrote before (measured there: even
-    // with the copies up to about 1.3 times the L3, 1.2 times faster than
-    // them at twice it, and as fast as memset).
+    // For arrays of more than three quarters of the largest cache, which
+    // the host's other data leave no room for, so that plain stores and the
+    // copies would read each line back from memory before writing it.
+    // Measured on a 32 MiB L3, with memset of another array of the same
+    // size between the calls (times over memset's): at 13 to 19 MiB the
+    // copies took 1.1 to 1.25 and streaming 2.0 to 2.4; at 25.6 MiB 1.6
+    // to 1.7 against 1.8 to 2.1; at 30.5 MiB 1.7 to 2.1 against 1.2 to 1.4
+    // in one spell, and about the same for both in others; at 122 MiB 2.5
+    // to 2.9 against 1.8 to 2.0.
     streaming,
 };
 
-// The method for `bytes` bytes: streaming beyond the largest cache (beyond
-// kFillStreamDefault bytes where its size is unknown), else copies where rep
+// The method for `bytes` bytes: streaming beyond three quarters of the
+// largest cache (beyond kFillStreamDefault bytes where its size is unknown),
+// else copies where rep
 // movsb is fast and there are more than kFillStoresMost bytes, else stores.
 // Stores only where the build is not for x86.
 FillMethod fill_method(uint64_t bytes, const CpuCaches &caches) noexcept;

@@ -297,8 +297,8 @@ std::vector<unsigned char> filled_bytes(size_t n)
     return bytes;
 }
 
-// How the fill writes: by the size against the largest cache (20 MiB where
-// it is unknown) and by whether rep movsb is fast.
+// How the fill writes: by the size against three quarters of the largest
+// cache (20 MiB where it is unknown) and by whether rep movsb is fast.
 TEST(VertexBlend, FillMethodFollowsSizeAndCaches)
 {
     using M = tw::FillMethod;
@@ -312,19 +312,19 @@ TEST(VertexBlend, FillMethodFollowsSizeAndCaches)
         {{32 * MiB, true}, 32, M::stores},
         {{32 * MiB, true}, few, M::stores},
         {{32 * MiB, true}, few + 32, M::copies},
-        {{32 * MiB, true}, 32 * MiB, M::copies},
-        {{32 * MiB, true}, 32 * MiB + 32, M::streaming},
+        {{32 * MiB, true}, 24 * MiB, M::copies},
+        {{32 * MiB, true}, 24 * MiB + 32, M::streaming},
         {{32 * MiB, true}, uint64_t{INT32_MAX} * 32, M::streaming},
-        {{32 * MiB, false}, 32 * MiB, M::stores},
-        {{32 * MiB, false}, 32 * MiB + 32, M::streaming},
+        {{32 * MiB, false}, 24 * MiB, M::stores},
+        {{32 * MiB, false}, 24 * MiB + 32, M::streaming},
         {{0, true}, 20 * MiB, M::copies},
         {{0, true}, 20 * MiB + 32, M::streaming},
         {{0, false}, 20 * MiB, M::stores},
         {{0, false}, 20 * MiB + 32, M::streaming},
-        {{32 * KiB, true}, 32 * KiB, M::copies},
-        {{32 * KiB, true}, 32 * KiB + 32, M::streaming},
-        {{512, true}, 512, M::stores},
-        {{512, true}, 544, M::streaming},
+        {{32 * KiB, true}, 24 * KiB, M::copies},
+        {{32 * KiB, true}, 24 * KiB + 32, M::streaming},
+        {{1001, true}, 751, M::stores}, // 1001 - 1001 / 4
+        {{1001, true}, 752, M::streaming},
         {{UINT64_MAX, true}, uint64_t{INT32_MAX} * 32, M::copies},
     };
     for (const Case &c : cases) {
@@ -386,10 +386,10 @@ TEST(VertexBlend, FillAtEveryAlignmentGivesThePattern)
 #endif
         }
     }
-    // Where the method changes: after a few records, and at a cache of 256 KiB and
-    // one of unknown size (the default limit).
+    // Where the method changes: after a few records, at three quarters of a
+    // cache of 256 KiB, and at the limit for a cache of unknown size.
     const tw::CpuCaches small_cache = {256 * 1024, true};
-    const auto small = static_cast<int32_t>(small_cache.largest_bytes / sizeof(BlendVertex));
+    const auto small = static_cast<int32_t>(small_cache.largest_bytes * 3 / 4 / sizeof(BlendVertex));
     for (const size_t offset : {0, 4, 60}) {
         for (const int32_t count : {few, few + 1, small, small + 1, small + 3})
             check("small cache", offset, count, [&](BlendVertex *r, int32_t c) {
