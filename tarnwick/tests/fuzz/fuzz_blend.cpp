@@ -100,20 +100,28 @@ void fuzz_arrays(Input &in)
     }
 }
 
+// The records end `slack` bytes before an inaccessible page, at any offset
+// from a 32-byte boundary: a write past the end faults or changes the slack.
+// Counts reach several of the 64 KiB blocks that large fills copy.
 void fuzz_pattern(Input &in)
 {
-    const int32_t count = in.count(32);
+    const int32_t count = in.u8() % 4 == 0 ? 1 + static_cast<int32_t>(in.take<uint16_t>() % 6200) : in.count(64);
     const size_t n = count > 0 ? static_cast<size_t>(count) : in.u8() % 2;
-    auto r = records(in, n);
-    const std::vector<BlendVertex> before(r.get(), r.get() + n);
+    const size_t slack = in.u8() % 32, bytes = n * sizeof(BlendVertex);
+    tw_fuzz::GuardedBytes memory(bytes + slack);
+    in.bytes(memory.data(), bytes + slack);
+    const std::vector<uint8_t> before(memory.data(), memory.data() + bytes + slack);
+    auto *r = reinterpret_cast<BlendVertex *>(memory.data());
     const float pattern[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    TW_CHECK(VBVertexBlendA(r.get(), count, in.i32()) == 0);
+    TW_CHECK(VBVertexBlendA(n == 0 ? nullptr : r, count, in.i32()) == 0);
     for (size_t i = 0; i < n; ++i) {
         if (count > 0)
-            TW_CHECK(tw_fuzz::same_bytes(&r[i], pattern, sizeof pattern));
+            TW_CHECK(tw_fuzz::same_bytes(memory.data() + i * sizeof(BlendVertex), pattern, sizeof pattern));
         else
-            TW_CHECK(tw_fuzz::same_bytes(&r[i], &before[i], sizeof(BlendVertex)));
+            TW_CHECK(tw_fuzz::same_bytes(memory.data() + i * sizeof(BlendVertex), &before[i * sizeof(BlendVertex)],
+                                         sizeof(BlendVertex)));
     }
+    TW_CHECK(tw_fuzz::same_bytes(memory.data() + bytes, before.data() + bytes, slack));
 }
 
 } // namespace

@@ -256,8 +256,10 @@ def blend_seeds():
         "arrays": u8(1) + u8(4) + u8(2) + u8(0) + u8(44) + u8(36) + (a + b) * 4,
         "arrays_in_place": u8(1) + u8(4) + u8(2) + u8(1) + u8(44) + u8(36) + (a + b) * 4,
         "arrays_count_int_min": u8(1) + u8(0) + u8(1) + u8(0) + u8(40) + u8(40) + a * 3,
-        "pattern": u8(2) + u8(4) + u8(3) + (a + b) * 2,
-        "pattern_count_zero": u8(2) + u8(2) + u8(1) + a,
+        # export, a small count (not a multiple of 4) or a large one, slack, records
+        "pattern": u8(2) + u8(1) + u8(4) + u8(3) + u8(4) + (a + b) * 2,
+        "pattern_blocks": u8(2) + u8(0) + u16(4099) + u8(5) + (a + b) * 2,
+        "pattern_count_zero": u8(2) + u8(1) + u8(2) + u8(1) + u8(0) + a,
     }
 
 
