@@ -12,15 +12,10 @@
 namespace tw {
 namespace {
 
-// Three records of VBVertexBlendA's pattern (1.0f .. 8.0f) in a row: the
-// bytes of the pattern from any phase 0..31 on, for up to 64 bytes.
-constexpr float pattern_x3[24] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
-                                  1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
-                                  1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f};
-static_assert(sizeof pattern_x3 == 3 * sizeof(BlendVertex));
-
-// kFillBlockBytes of the pattern, built by the compiler: read-only data of
-// the library, never written.
+// kFillBlockBytes of VBVertexBlendA's pattern (1.0f .. 8.0f, record after
+// record), built by the compiler: read-only data of the library. The copies
+// repeat it whole; the streaming stores take up to 95 bytes of it from any
+// phase 0..31 on.
 struct FillBlock {
     alignas(64) float words[kFillBlockBytes / sizeof(float)];
 };
@@ -34,6 +29,7 @@ constexpr FillBlock make_fill_block()
 }
 
 constexpr FillBlock fill_block = make_fill_block();
+static_assert(sizeof fill_block >= 31 + 64);
 
 // rep movsb: n bytes from `from` to `to`, in increasing order. The direction
 // flag is clear at every call, as both ABIs require.
@@ -72,7 +68,7 @@ void fill_blend_pattern_stream(BlendVertex *records, int32_t count) noexcept
     if (count <= 0)
         return;
     auto *p = reinterpret_cast<unsigned char *>(records);
-    const auto *pattern = reinterpret_cast<const unsigned char *>(pattern_x3);
+    const auto *pattern = reinterpret_cast<const unsigned char *>(fill_block.words);
     // In 64 bits: on i686 count * 32 does not fit a size_t.
     const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(BlendVertex);
     uint64_t head = (64 - (reinterpret_cast<uintptr_t>(p) & 63)) & 63;
