@@ -52,20 +52,10 @@ CpuLevel detect() noexcept
 {
     return cpu_level_from_registers(read_cpu_registers({processor_cpuid, processor_xcr0}));
 }
-
-CpuCaches detect_caches() noexcept
-{
-    return read_cpu_caches({processor_cpuid, processor_xcr0});
-}
 #else
 CpuLevel detect() noexcept
 {
     return CpuLevel::scalar;
-}
-
-CpuCaches detect_caches() noexcept
-{
-    return {};
 }
 #endif
 
@@ -140,19 +130,16 @@ CpuLevel cpu_level_from_registers(const CpuRegisters &r) noexcept
 
 CpuCaches read_cpu_caches(const CpuReader &reader) noexcept
 {
+    // Leaf 7 comes with the registers of the level, read where it exists.
+    const CpuRegisters r = read_cpu_registers(reader);
     CpuCaches caches{};
-    uint32_t w[4] = {};
-    reader.cpuid(0, 0, w);
-    const uint32_t max_leaf = w[0];
-    if (max_leaf < 1) // no cpuid beyond leaf 0, nor extended leaves
+    if (r.max_leaf < 1) // no cpuid beyond leaf 0, nor extended leaves
         return caches;
-    if (max_leaf >= 7) {
-        reader.cpuid(7, 0, w);
-        caches.fast_string_copy = (w[1] & kLeaf7EbxErms) != 0;
-    }
-    if (max_leaf >= kIntelCacheLeaf)
+    caches.fast_string_copy = (r.leaf7_ebx & kLeaf7EbxErms) != 0;
+    if (r.max_leaf >= kIntelCacheLeaf)
         caches.largest_bytes = largest_cache(reader, kIntelCacheLeaf);
     if (caches.largest_bytes == 0) {
+        uint32_t w[4] = {};
         reader.cpuid(kExtendedLeaves, 0, w);
         // A CPU without extended leaves answers with some other leaf's words.
         const uint32_t max_extended = w[0];
@@ -167,7 +154,11 @@ CpuCaches read_cpu_caches(const CpuReader &reader) noexcept
 
 CpuCaches cpu_caches() noexcept
 {
-    return detect_caches();
+#if defined(__i386__) || defined(__x86_64__)
+    return read_cpu_caches({processor_cpuid, processor_xcr0});
+#else
+    return {};
+#endif
 }
 
 CpuLevel cpu_supported_level() noexcept

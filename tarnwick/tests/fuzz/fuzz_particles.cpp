@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "kernel_table.h"
 #include "motion_reference.h"
+#include "particle_fixtures.h"
 #include "tarnwick.h"
 
 using tw_fuzz::Input;
@@ -43,6 +44,15 @@ struct Pool {
     Particle *data() { return records.get(); }
 };
 
+// Mostly `tame`, and one time in eight a float where CPU paths have given
+// different bits (an infinity, or a NaN of some sign and payload), drawn
+// from the byte that chose it.
+float now_and_then_special(Input &in, float tame)
+{
+    const uint8_t pick = in.u8();
+    return pick < 224 ? tame : tw_test::special_float(pick);
+}
+
 Pool make_pool(Input &in, int32_t count)
 {
     Pool pool;
@@ -59,8 +69,8 @@ Pool make_pool(Input &in, int32_t count)
     for (size_t i = 0; i < pool.size; ++i) {
         Particle &p = pool.records[i];
         in.bytes(&p, sizeof p);
-        if (tame) { // the values a running host has: small numbers (now and then an awkward age), flags 0 or 1
-            p.age = tw_fuzz::now_and_then_awkward(in, static_cast<float>(in.u8()) / 200.0f);
+        if (tame) { // the values a running host has: small numbers (now and then a special age), flags 0 or 1
+            p.age = now_and_then_special(in, static_cast<float>(in.u8()) / 200.0f);
             p.lifeSpan = static_cast<float>(in.u8()) / 16.0f;
             p.alive = in.u8() % 2;
         }

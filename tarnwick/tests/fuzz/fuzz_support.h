@@ -129,24 +129,6 @@ inline void copy_bytes(void *to, const void *from, size_t n)
         std::memcpy(to, from, n);
 }
 
-// Mostly `tame`, and one time in eight one of the floats where CPU paths
-// have given different bits: NaNs of both signs and of several payloads, a
-// signalling one, the infinities, a negative zero, a subnormal, the largest
-// float.
-inline float now_and_then_awkward(Input &in, float tame)
-{
-    static constexpr uint32_t awkward[] = {0x7FC00000u, 0xFFC00000u, 0x7FC0ABCDu, 0xFFC00007u,
-                                           0x7F800001u, 0x7F800000u, 0xFF800000u, 0x80000000u,
-                                           0x00000001u, 0x7F7FFFFFu};
-    const uint8_t pick = in.u8();
-    if (pick < 224)
-        return tame;
-    float f;
-    const uint32_t bits = awkward[pick % (sizeof awkward / sizeof awkward[0])];
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
 // Two floats agree when their bits are equal or both are NaNs (NaN payloads
 // are not part of any result's contract).
 inline bool same_float(float a, float b)

@@ -215,13 +215,14 @@ def hash_seeds():
 def particle_seeds():
     # export, CPU path, count pick (+ count byte), then the case's data
     def tame_pool(n, awkward=False):
-        # awkward: every third age one of now_and_then_awkward's floats (a
-        # pick p from 224 on gives entry p % 10), NaNs with payloads first
-        order = [2, 3, 1, 4, 5, 6, 0, 7, 8, 9]
+        # awkward: every third age a special float (a pick p from 224 on gives
+        # tw_test::special_float(p)): NaNs with payloads first, then a
+        # signalling one, the default NaNs, the infinities, a crafted NaN
+        picks = [241, 244, 248, 253, 236, 232, 224, 229, 225]
         out = b""
         for i in range(n):
             p = struct.pack("<9f", i, -i, 0.5 * i, 1, 0, -1, 0.1, 0.2, 0.3) + f32(0) + f32(0) + i32(0)
-            pick = 224 + (order[i // 3 % 10] - 4) % 10 if awkward and i % 3 == 0 else 0
+            pick = picks[i // 3 % len(picks)] if awkward and i % 3 == 0 else 0
             out += p + u8(i * 50) + u8(pick) + u8(16 + i) + u8(i % 2)
         return u8(0) + out  # the tame flag, then the records
 
