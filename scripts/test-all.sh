@@ -21,6 +21,13 @@ for preset in native asan win32 win64; do
   else
     failed="$failed $preset"
   fi
+  # A booted Wine prefix takes over a gigabyte, and the win32 suite has two.
+  # On CI, where no one runs a suite again by hand, they go once their suite
+  # has finished (its last test has stopped their servers), so that no more
+  # than one suite's prefixes are on the disk at a time.
+  if [ "${CI:-}" = true ]; then
+    rm -rf "build/$preset/wineprefix" "build/$preset/wineprefix-display"
+  fi
 done
 
 echo "=== tsan ==="
