@@ -57,6 +57,20 @@ void vertex_blend_row(benchmark::State &state, const Row &row)
                            [&] { benchmark::DoNotOptimize(VBVertexBlendA(records.data(), n, 0)); });
 }
 
+// The floor's own memset in the kernel's place: on the kernel's array, by
+// turns with the floor on its own. Near the size of the largest cache the
+// two arrays take turns at it, and how much of it the floor's keeps depends
+// on how the other one is written; this row shows what the floor's own
+// operation scores there.
+void memset_in_kernel_place_row(benchmark::State &state, const Row &row)
+{
+    std::vector<BlendVertex> records(static_cast<size_t>(row.records));
+    time_kernel<FillFloor>(state, row, nothing, [&] {
+        fill_floor(records.data(), records.size());
+        benchmark::ClobberMemory();
+    });
+}
+
 // VBtest over one key frame of range(0) vertices of 8 words.
 void BM_VBtest(benchmark::State &state)
 {
@@ -99,6 +113,7 @@ const int registered = [] {
     for (int64_t n : kRecordCounts) {
         add_row("VBVertexBlendA", "floor", n, time_floor<FillFloor>);
         add_row("VBVertexBlendA", "library", n, vertex_blend_row);
+        add_row("VBVertexBlendA", "memset", n, memset_in_kernel_place_row);
     }
     return 0;
 }();

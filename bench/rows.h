@@ -1,12 +1,14 @@
 // The rows of the kernel benchmarks. Each row is one kernel, one variant and
 // one record count, named <kernel>/<variant>/<records>/manual_time; the
 // variant is "floor" (the kernel's memory floor, floors.h), "naive" (a plain
-// C loop of the same rules), a CPU path (scalar, sse2, avx2, avx512) or
-// "library" (the path picked at load). Every row times each call alone and
-// reports per_record, in ns. The other rows then run their call and the
+// C loop of the same rules), a CPU path (scalar, sse2, avx2, avx512),
+// "library" (the path picked at load) or, for VBVertexBlendA, "memset" (the
+// floor's own call on the kernel's array). Every row times each call alone
+// and reports per_record, in ns. The other rows then run their call and the
 // kernel's floor by turns, a few ms each, and report x_floor, their time over
-// the floor's: taken moments apart, these ratios hold up better than the
-// times on a machine that other jobs share.
+// the floor's (taken moments apart, these ratios hold up better than the
+// times on a machine that other jobs share), and turns_per_record, their own
+// time in those turns.
 // bench/plot_speed.py reads these names and counters from the JSON output.
 #pragma once
 
@@ -94,14 +96,18 @@ void time_kernel(benchmark::State &state, const Row &row, Before before, Call ca
     Floor floor(row.records);
     auto floor_before = [&] { floor.before(); };
     auto floor_run = [&] { floor.run(); };
-    std::vector<double> ratios;
+    std::vector<double> ratios, turns_ns;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
     while (ratios.size() < 5 || (std::chrono::steady_clock::now() < end && ratios.size() < 100)) {
         const double kernel_ns = settled_ns(before, call);
         ratios.push_back(kernel_ns / settled_ns(floor_before, floor_run));
+        turns_ns.push_back(kernel_ns);
     }
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    const auto middle = static_cast<std::ptrdiff_t>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), ratios.begin() + middle, ratios.end());
+    std::nth_element(turns_ns.begin(), turns_ns.begin() + middle, turns_ns.end());
     state.counters["x_floor"] = ratios[ratios.size() / 2];
+    state.counters["turns_per_record"] = turns_ns[ratios.size() / 2] / static_cast<double>(row.records);
 }
 
 // Registers body(state, row) as the row <kernel>/<variant>/<records>.
