@@ -57,10 +57,11 @@ void vertex_blend_row(benchmark::State &state, const Row &row)
                            [&] { benchmark::DoNotOptimize(VBVertexBlendA(records.data(), n, 0)); });
 }
 
-// The floor's own memset in the kernel's place: on the kernel's array, by
-// turns with the floor on its own. Near the size of the largest cache the
-// two arrays take turns at it, and how much of it the floor's keeps depends
-// on how the other one is written; this row shows what the floor's own
+// The floor's own memset in the kernel's place: a memset of an array of the
+// kernel's size, timed as a kernel is, by turns with the floor on the
+// floor's own array. Near the size of the largest cache the two arrays take
+// turns at it, and how much of it the floor's array keeps depends on how
+// the other one is written; this row's x_floor is what the floor's own
 // operation scores there.
 void memset_in_kernel_place_row(benchmark::State &state, const Row &row)
 {

@@ -3,12 +3,13 @@
 // variant is "floor" (the kernel's memory floor, floors.h), "naive" (a plain
 // C loop of the same rules), a CPU path (scalar, sse2, avx2, avx512),
 // "library" (the path picked at load) or, for VBVertexBlendA, "memset" (the
-// floor's own call on the kernel's array). Every row times each call alone
-// and reports per_record, in ns. The other rows then run their call and the
-// kernel's floor by turns, a few ms each, and report x_floor, their time over
-// the floor's (taken moments apart, these ratios hold up better than the
-// times on a machine that other jobs share), and turns_per_record, their own
-// time in those turns.
+// floor's own call on an array of the kernel's size, timed as a kernel is).
+// Every row times each call alone and reports per_record, in ns. The other
+// rows then run their call and the kernel's floor by turns, about 2 ms
+// each, and report x_floor, the median of their time over the floor's (taken
+// moments apart, these ratios hold up better than the times on a machine
+// that other jobs share), and turns_per_record, the median of their own
+// times in those turns, in ns a record.
 // bench/plot_speed.py reads these names and counters from the JSON output.
 #pragma once
 
@@ -79,6 +80,8 @@ double settled_ns(Before &before, Call &call)
 // A kernel's row: call() call after call, before() untimed ahead of each.
 // Then x_floor: rounds of the kernel's settled time over Floor's, measured
 // right after it, for 30 ms and at least 5 rounds; the median over the rounds.
+// And turns_per_record: the median of the kernel's settled times in those
+// rounds, taken apart from x_floor's, over the row's records.
 template <class Floor, class Before, class Call>
 void time_kernel(benchmark::State &state, const Row &row, Before before, Call call)
 {
