@@ -33,10 +33,10 @@ enum class FillMethod : int32_t {
     // Plain stores.
     stores,
     // Copies by rep movsb of a 64 KiB block of the pattern that the library
-    // holds, block by block. Where rep movsb is fast it writes whole lines
-    // without reading them first, as memset does, and leaves them in the
-    // cache (from 2 KiB to 3 MB, 1.0 to 1.1 times memset's time against 1.4
-    // to 1.7 for plain stores). The host's records are only written: a host
+    // holds, block by block. Where rep movsb is fast it writes lines that
+    // the cache holds at about memset's pace, and leaves them there (from
+    // 2 KiB to 3 MB, 1.0 to 1.1 times memset's time against 1.4 to 1.7 for
+    // plain stores). The host's records are only written: a host
     // may hand over memory that is slow to read, such as a locked vertex
     // buffer.
     copies,
@@ -45,19 +45,17 @@ enum class FillMethod : int32_t {
     // For arrays of more than three quarters of the largest cache, which
     // the host's other data leave no room for, so that plain stores and the
     // copies would read each line back from memory before writing it.
-    // Measured on a 32 MiB L3, with memset of another array of the same
-    // size between the calls (times over memset's): at 13 to 19 MiB the
-    // copies took 1.1 to 1.25 and streaming 2.0 to 2.4; at 25.6 MiB 1.6
-    // to 1.7 against 1.8 to 2.1; at 30.5 MiB 1.7 to 2.1 against 1.2 to 1.4
-    // in one spell, and about the same for both in others; at 122 MiB 2.5
-    // to 2.9 against 1.8 to 2.0.
+    // docs/speed-notes.md has the times, on a 32 MiB L3, with a memset of
+    // another array of the same size between the calls, as the benchmark
+    // has: the copies ahead up to 19 MB, level at 25.6 MB, behind at 32 MB
+    // and beyond.
     streaming,
 };
 
 // The method for `bytes` bytes: streaming beyond three quarters of the
 // largest cache (beyond kFillStreamDefault bytes where its size is unknown),
-// else copies where rep
-// movsb is fast and there are more than kFillStoresMost bytes, else stores.
+// else copies where rep movsb is fast and there are more than
+// kFillStoresMost bytes, else stores.
 // Stores only where the build is not for x86.
 FillMethod fill_method(uint64_t bytes, const CpuCaches &caches) noexcept;
 
