@@ -65,11 +65,8 @@ void vertex_blend_row(benchmark::State &state, const Row &row)
 // operation scores there.
 void memset_in_kernel_place_row(benchmark::State &state, const Row &row)
 {
-    std::vector<BlendVertex> records(static_cast<size_t>(row.records));
-    time_kernel<FillFloor>(state, row, nothing, [&] {
-        fill_floor(records.data(), records.size());
-        benchmark::ClobberMemory();
-    });
+    FillFloor here(row.records);
+    time_kernel<FillFloor>(state, row, nothing, [&] { here.run(); });
 }
 
 // VBtest over one key frame of range(0) vertices of 8 words.

@@ -109,8 +109,8 @@ void time_kernel(benchmark::State &state, const Row &row, Before before, Call ca
     const auto middle = static_cast<std::ptrdiff_t>(ratios.size() / 2);
     std::nth_element(ratios.begin(), ratios.begin() + middle, ratios.end());
     std::nth_element(turns_ns.begin(), turns_ns.begin() + middle, turns_ns.end());
-    state.counters["x_floor"] = ratios[ratios.size() / 2];
-    state.counters["turns_per_record"] = turns_ns[ratios.size() / 2] / static_cast<double>(row.records);
+    state.counters["x_floor"] = ratios[static_cast<size_t>(middle)];
+    state.counters["turns_per_record"] = turns_ns[static_cast<size_t>(middle)] / static_cast<double>(row.records);
 }
 
 // Registers body(state, row) as the row <kernel>/<variant>/<records>.
