@@ -3,8 +3,8 @@
 # writes the CMake package and tarnwick.pc) is the one that everything else
 # that ships carries: tarnwick.dll's version resource (fixed numbers M,m,p,0
 # and strings "M, m, p, 1"), tarnwick.h's first line, the Windows kit's name
-# and README.txt, and every file name of a release that the scripts, tests
-# and README.md spell out.
+# and README.txt, and every file name of a release that the scripts, tests,
+# README.md and the pages of docs/ spell out.
 # Usage: check_version.sh <source dir> <version M.m.p>
 set -eu
 top=$1
@@ -33,7 +33,7 @@ head -n 1 "$top/tarnwick/resources/README-windows.txt" | grep -q "^tarnwick $ver
   fail "README-windows.txt: the first line does not say tarnwick $version"
 
 # Every spelled-out kit name, library file name and pkg-config requirement.
-for file in README.md scripts/build-all.sh scripts/make-windows-zip.sh \
+for file in README.md $(cd "$top" && ls docs/*.md) scripts/build-all.sh scripts/make-windows-zip.sh \
             tarnwick/resources/README-windows.txt tarnwick/tests/windows_zip_test.sh \
             tarnwick/tests/install_test.sh tarnwick/tests/consumer/CMakeLists.txt; do
   for name in $(grep -Eo 'tarnwick-[0-9]+\.[0-9]+\.[0-9]+-windows|libtarnwick\.so\.[0-9]+\.[0-9]+\.[0-9]+|tarnwick=[0-9]+\.[0-9]+\.[0-9]+' \
