@@ -1,7 +1,7 @@
 // How many 512-bit operations of the kinds the AVX-512 particle step is made of
 // this CPU completes per ns, alone and in even mixes: fourteen independent
 // chains of one instruction each, so that only the execution units limit
-// them. README (Speed) puts these rates beside the step's instruction counts
+// them. docs/speed.md puts these rates beside the step's instruction counts
 // (tarnwick/particles/tools/step_instruction_mix.py). A mix with the adds
 // that is no faster than the two kinds one after the other shows a kind that
 // takes turns with the adds on the same units. The rows are skipped on a CPU

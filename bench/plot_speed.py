@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the kernels' speed from the benchmarks' JSON output and prints the
-README's table rows.
+table rows of docs/speed.md.
 
     bench/plot_speed.py [-o docs/speed.png] [--table] RESULTS.json...
 
@@ -188,7 +188,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("results", nargs="+", help="JSON output of the kernel benchmarks")
     parser.add_argument("-o", "--output", default="docs/speed.png", help="the picture (default docs/speed.png)")
-    parser.add_argument("--table", action="store_true", help="print the README's table rows")
+    parser.add_argument("--table", action="store_true", help="print the table rows of docs/speed.md")
     parser.add_argument("--no-plot", action="store_true", help="print only, draw nothing")
     args = parser.parse_args()
     kernels = read_rows(args.results)

@@ -3,7 +3,7 @@
 # runs the four kernel benchmarks pinned to one core with JSON output (the
 # median of several repetitions, interleaved at random so that a spell of
 # load on a shared machine does not sink one row), then draws the picture
-# and prints the README's table rows with bench/plot_speed.py, and last
+# and prints the table rows of docs/speed.md with bench/plot_speed.py, and last
 # the rates of bench/issue_rate.cpp on the same core. Run from the
 # repository's top directory:
 #   bench/run_speed.sh [core] [repetitions]
@@ -40,7 +40,7 @@ grep -m1 'model name' /proc/cpuinfo || true
 bench/plot_speed.py -o docs/speed.png --table "$out"/calc_bench.json "$out"/kernels_bench.json \
     "$out"/particles_bench.json "$out"/mesh_bench.json
 echo "wrote docs/speed.png" >&2
-# The rates of the step's kinds of instruction (README, below the table), on
+# The rates of the step's kinds of instruction (docs/speed.md, below the table), on
 # the same core.
 taskset -c "$core" build/native/bin/issue_rate --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 2>/dev/null | grep median
