@@ -4,9 +4,9 @@
 // The CPU's features are read from cpuid, and xgetbv for the registers the
 // operating system saves, and capped by the environment variable TARNWICK_CPU
 // (scalar, sse2, avx2, avx512; unknown values are ignored). The table of the
-// kernels above the families (kernel_table.h) is filled for that level once,
-// at load. Every path gives the same bits; the level only decides how fast
-// they come.
+// kernels in the ABI layer above the families (exports/kernel_table.h) is
+// filled for that level once, at load. Every path gives the same bits; the
+// level only decides how fast they come.
 #pragma once
 
 #include <cstdint>

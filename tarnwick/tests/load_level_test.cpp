@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel_table.h"
+#include "exports/kernel_table.h"
 #include "mesh/vertex_blend.h"
 #include "particles/particle_system.h"
 #include "particles/simd_paths.h"

@@ -1,4 +1,4 @@
-#include "kernel_table.h"
+#include "exports/kernel_table.h"
 
 #include "mesh/vertex_blend.h"
 #include "particles/particle_system.h"

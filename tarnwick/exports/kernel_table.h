@@ -1,9 +1,10 @@
-// The table of the kernels with more than one CPU path, above the families
-// that define them: frame/ detects the CPU and reads TARNWICK_CPU
-// (frame/cpu_dispatch.h), and the table is filled here for that level once,
-// at load, before any export can run. The exports call through it; every
-// path gives the same bits, the table only decides how fast they come. Declared with the public records' types only, so that a family can
-// call through it without seeing the others.
+// The table of the kernels with more than one CPU path, in the ABI layer
+// above the families that define them: frame/ detects the CPU and reads
+// TARNWICK_CPU (frame/cpu_dispatch.h), and the table is filled here for that
+// level once, at load, before any export can run. The export shims beside it
+// call through it; every path gives the same bits, the table only decides
+// how fast they come. Declared with the public records' types only, so that
+// a family's shims see no other family through it.
 #pragma once
 
 #include <cstdint>
