@@ -37,8 +37,12 @@ struct KernelTable {
 // export can run; tests call select_kernels to force each level in turn.
 extern KernelTable kernels;
 
-// Fills the table for level, capped to what the CPU supports; returns the
-// level actually set.
+// Fills the table for level, capped to `supported` (and to the levels this
+// build has paths for: x86 has all four, other machines only scalar);
+// returns the level actually set.
+CpuLevel select_kernels(CpuLevel level, CpuLevel supported) noexcept;
+
+// The same, capped to what this CPU supports.
 CpuLevel select_kernels(CpuLevel level) noexcept;
 
 } // namespace tw
