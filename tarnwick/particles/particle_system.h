@@ -20,7 +20,8 @@ int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
 // Spawning on wider CPU paths, chosen in exports/kernel_table.cpp; same bits
 // and the same draws. AVX2 makes the draws ahead in batches (spawn.cpp),
 // AVX-512 each particle's ten at once (spawn_avx512.cpp); spawn_particles
-// itself makes them two at a time on SSE2.
+// itself makes them two at a time on SSE2. All three entries are in
+// spawn.cpp, which alone decides whether the Vec3 arguments lie in the pool.
 int32_t spawn_particles_avx2(Particle *pool, int32_t count, int32_t max_new,
                              float life_base, float life_spread,
                              const Vec3 *base_position, const Vec3 *base_velocity,
