@@ -9,7 +9,8 @@
 # resolved the way the compiler finds it (beside the including file for the
 # quoted form, then include/, then the library's folder), so "../mesh/x.h"
 # counts as much as "mesh/x.h"; what resolves outside the library (the C++
-# library, zlib, libdeflate) is not a room.
+# library, zlib, libdeflate) is not a room. resources/ and tests/ hold no
+# library sources.
 #   cmake -DLIBRARY_DIR=<tarnwick> -P check_layering.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT IS_DIRECTORY "${LIBRARY_DIR}")
@@ -24,6 +25,16 @@ foreach(family IN LISTS families)
 endforeach()
 
 set(bad "")
+# A folder the rules above do not place (a new family, say) would go
+# unchecked: it has to be placed first.
+set(placed frame ${families} exports include resources tests)
+file(GLOB entries LIST_DIRECTORIES true RELATIVE ${library} ${library}*)
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY ${library}${entry} AND NOT entry IN_LIST placed)
+    string(APPEND bad "\n  ${entry}/: a folder in no layer")
+  endif()
+endforeach()
+
 set(checked 0)
 foreach(room IN ITEMS frame ${families})
   file(GLOB sources ${library}${room}/*.h ${library}${room}/*.cpp ${library}${room}/*.c)
