@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "kernel_table.h"
+#include "exports/kernel_table.h"
 
 inline constexpr const char *kPathNames[] = {"scalar", "sse2", "avx2", "avx512"};
 inline constexpr int kPathCount = 4;

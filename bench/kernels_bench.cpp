@@ -15,7 +15,7 @@
 #include "cpu_paths.h"
 #include "floors.h"
 #include "kernel_inputs.h"
-#include "kernel_table.h"
+#include "exports/kernel_table.h"
 #include "naive_kernels.h"
 #include "rows.h"
 #include "tarnwick.h"

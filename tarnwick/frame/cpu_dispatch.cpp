@@ -194,11 +194,15 @@ int32_t cpu_level_from_name(const char *name) noexcept
     return -1;
 }
 
+CpuLevel cpu_load_level(CpuLevel supported, const char *request) noexcept
+{
+    const int32_t cap = cpu_level_from_name(request);
+    return cap < 0 || cap > static_cast<int32_t>(supported) ? supported : static_cast<CpuLevel>(cap);
+}
+
 CpuLevel cpu_load_level() noexcept
 {
-    const CpuLevel supported = detect();
-    const int32_t cap = cpu_level_from_name(std::getenv("TARNWICK_CPU"));
-    return cap < 0 || cap > static_cast<int32_t>(supported) ? supported : static_cast<CpuLevel>(cap);
+    return cpu_load_level(detect(), std::getenv("TARNWICK_CPU"));
 }
 
 } // namespace tw

@@ -4,9 +4,9 @@
 // The CPU's features are read from cpuid, and xgetbv for the registers the
 // operating system saves, and capped by the environment variable TARNWICK_CPU
 // (scalar, sse2, avx2, avx512; unknown values are ignored). The table of the
-// kernels above the families (kernel_table.h) is filled for that level once,
-// at load. Every path gives the same bits; the level only decides how fast
-// they come.
+// kernels in the ABI layer above the families (exports/kernel_table.h) is
+// filled for that level once, at load. Every path gives the same bits; the
+// level only decides how fast they come.
 #pragma once
 
 #include <cstdint>
@@ -68,9 +68,15 @@ CpuLevel cpu_supported_level() noexcept;
 // for null or unknown text.
 int32_t cpu_level_from_name(const char *name) noexcept;
 
-// The level in force: the supported level capped by TARNWICK_CPU. Both read
-// the CPU (and this the environment) at each call and keep nothing, so they
-// give the same answer however early in the load they are called.
+// The level in force where the CPU supports `supported` and TARNWICK_CPU
+// holds `request` (null where it is not set): the level the request names,
+// capped to the supported one; the supported level where it names none.
+CpuLevel cpu_load_level(CpuLevel supported, const char *request) noexcept;
+
+// The level in force on this CPU, for the TARNWICK_CPU of the environment.
+// This and cpu_supported_level read the CPU (and this the environment) at
+// each call and keep nothing, so they give the same answer however early in
+// the load they are called.
 CpuLevel cpu_load_level() noexcept;
 
 } // namespace tw

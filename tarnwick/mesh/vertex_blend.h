@@ -15,8 +15,8 @@ BlendVertex *blend_vertex(BlendVertex *out, const BlendVertex *a, double wa,
 int32_t blend_vertex_arrays(const BlendVertex *a, double wa, const BlendVertex *b, double wb,
                             BlendVertex *out, int32_t count) noexcept;
 // The same blend on wider CPU paths (vertex_blend_sse2.cpp,
-// vertex_blend_avx2.cpp, vertex_blend_avx512.cpp), chosen in kernel_table.cpp;
-// same bits.
+// vertex_blend_avx2.cpp, vertex_blend_avx512.cpp), chosen in
+// exports/kernel_table.cpp; same bits.
 int32_t blend_vertex_arrays_sse2(const BlendVertex *a, double wa, const BlendVertex *b, double wb,
                                  BlendVertex *out, int32_t count) noexcept;
 int32_t blend_vertex_arrays_avx2(const BlendVertex *a, double wa, const BlendVertex *b, double wb,

@@ -1,7 +1,7 @@
 // The wide paths of the particle step and of sin_cos, one set per width
 // (motion_sse2.cpp, motion_avx2.cpp, motion_avx512.cpp). Each gives the same
 // bits as the scalar functions (advance_particles, sin_cos); the dispatcher
-// (kernel_table.cpp) picks one, tests call each on a CPU that has it.
+// (exports/kernel_table.cpp) picks one, tests call each on a CPU that has it.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,10 @@
 // When none of the six Vec3 arguments lies in the pool they are read once and
 // each record is written whole, two components at a time; otherwise every
 // field is written in the order of the rules, reading the Vec3s anew.
-// The scalar and SSE2 levels run spawn_particles, AVX2 spawn_particles_avx2
-// (the same with its draws made ahead on AVX2 lanes), AVX-512
-// spawn_avx512.cpp.
+// The entry of every level decides which in one place (spawn_with); the
+// field order is the same on all of them, and apart from the pool the scalar
+// and SSE2 levels start the records in spawn_apart, AVX2 the same with the
+// draws made ahead on AVX2 lanes, AVX-512 in spawn_avx512.cpp.
 #include <cstddef>
 #include <cstdint>
 
@@ -117,9 +118,26 @@ int32_t spawn_in_pool(Particle *pool, int32_t count, int32_t max_new, float life
     return 0;
 }
 
-// Records written whole, with the draws from batch, when no Vec3 argument
-// lies inside the pool; the field order otherwise.
-int32_t spawn_with(DrawsInBlockFn batch, Particle *pool, int32_t count, int32_t max_new,
+// The scalar and SSE2 levels apart from the pool: the draws made where they
+// are used.
+int32_t spawn_apart_baseline(Particle *pool, int32_t count, int32_t max_new, float life_base,
+                             float life_spread, const Vec3 *const vec[6]) noexcept
+{
+    return spawn_apart(pool, count, max_new, life_base, life_spread, vec, nullptr);
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+// AVX2 apart from the pool: the draws made ahead by the AVX2 batch loop.
+int32_t spawn_apart_avx2(Particle *pool, int32_t count, int32_t max_new, float life_base,
+                         float life_spread, const Vec3 *const vec[6]) noexcept
+{
+    return spawn_apart(pool, count, max_new, life_base, life_spread, vec, random_draws_in_block_avx2);
+}
+#endif
+
+// Every level's entry: records written whole by the level's own path when no
+// Vec3 argument lies inside the pool; the field order otherwise.
+int32_t spawn_with(SpawnApartFn apart_path, Particle *pool, int32_t count, int32_t max_new,
                    float life_base, float life_spread,
                    const Vec3 *base_position, const Vec3 *base_velocity,
                    const Vec3 *base_angular_velocity,
@@ -129,7 +147,7 @@ int32_t spawn_with(DrawsInBlockFn batch, Particle *pool, int32_t count, int32_t 
     const Vec3 *const vec[6] = {base_position, base_velocity, base_angular_velocity,
                                 position_spread, velocity_spread, angular_spread};
     if (all_apart(pool, count, vec))
-        return spawn_apart(pool, count, max_new, life_base, life_spread, vec, batch);
+        return apart_path(pool, count, max_new, life_base, life_spread, vec);
     return spawn_in_pool(pool, count, max_new, life_base, life_spread, base_position, base_velocity,
                          base_angular_velocity, position_spread, velocity_spread, angular_spread);
 }
@@ -143,9 +161,9 @@ int32_t spawn_particles(Particle *pool, int32_t count, int32_t max_new,
                         const Vec3 *position_spread, const Vec3 *velocity_spread,
                         const Vec3 *angular_spread) noexcept
 {
-    return spawn_with(nullptr, pool, count, max_new, life_base, life_spread, base_position,
-                      base_velocity, base_angular_velocity, position_spread, velocity_spread,
-                      angular_spread);
+    return spawn_with(spawn_apart_baseline, pool, count, max_new, life_base, life_spread,
+                      base_position, base_velocity, base_angular_velocity, position_spread,
+                      velocity_spread, angular_spread);
 }
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -156,7 +174,19 @@ int32_t spawn_particles_avx2(Particle *pool, int32_t count, int32_t max_new,
                              const Vec3 *position_spread, const Vec3 *velocity_spread,
                              const Vec3 *angular_spread) noexcept
 {
-    return spawn_with(random_draws_in_block_avx2, pool, count, max_new, life_base, life_spread,
+    return spawn_with(spawn_apart_avx2, pool, count, max_new, life_base, life_spread,
+                      base_position, base_velocity, base_angular_velocity, position_spread,
+                      velocity_spread, angular_spread);
+}
+
+int32_t spawn_particles_avx512(Particle *pool, int32_t count, int32_t max_new,
+                               float life_base, float life_spread,
+                               const Vec3 *base_position, const Vec3 *base_velocity,
+                               const Vec3 *base_angular_velocity,
+                               const Vec3 *position_spread, const Vec3 *velocity_spread,
+                               const Vec3 *angular_spread) noexcept
+{
+    return spawn_with(spawn_apart_avx512, pool, count, max_new, life_base, life_spread,
                       base_position, base_velocity, base_angular_velocity, position_spread,
                       velocity_spread, angular_spread);
 }

@@ -5,9 +5,10 @@
 // 32-byte store, and the ninth and lifeSpan of all four as 8 x double, each
 // record's pair stored with age 0 and alive 1 in one 16-byte store. The
 // roundings are those of spawn_steps.h, so the bits are the scalar path's.
-// The rest (Vec3s in the pool, the ten draws of a particle straddling the end
-// of a block of 2^32 draws) runs as on the other paths. Built with AVX-512 F,
-// DQ and VL and no FMA; only called when the CPU has them.
+// Where the Vec3s lie is decided in spawn.cpp, whose field order runs where
+// one lies in the pool; the ten draws of a particle straddling the end of a
+// block of 2^32 draws run as on the other paths. Built with AVX-512 F, DQ
+// and VL and no FMA; only called when the CPU has them.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -121,6 +122,8 @@ inline void start_at(Particle &p, const Lanes &c, const Scatter &sc, double life
     walk.w0 = random_walk(walk.block_first);
 }
 
+} // namespace
+
 int32_t spawn_apart_avx512(Particle *pool, int32_t count, int32_t max_new, float life_base,
                            float life_spread, const Vec3 *const vec[6]) noexcept
 {
@@ -173,23 +176,6 @@ int32_t spawn_apart_avx512(Particle *pool, int32_t count, int32_t max_new, float
         start_at(*group[k], c, sc, life_base, life_spread, walk, n + 10 * static_cast<uint64_t>(k));
     random_skip_to(first + taken);
     return 0;
-}
-
-} // namespace
-
-int32_t spawn_particles_avx512(Particle *pool, int32_t count, int32_t max_new,
-                               float life_base, float life_spread,
-                               const Vec3 *base_position, const Vec3 *base_velocity,
-                               const Vec3 *base_angular_velocity,
-                               const Vec3 *position_spread, const Vec3 *velocity_spread,
-                               const Vec3 *angular_spread) noexcept
-{
-    const Vec3 *const vec[6] = {base_position, base_velocity, base_angular_velocity,
-                                position_spread, velocity_spread, angular_spread};
-    if (all_apart(pool, count, vec))
-        return spawn_apart_avx512(pool, count, max_new, life_base, life_spread, vec);
-    return spawn_particles(pool, count, max_new, life_base, life_spread, base_position, base_velocity,
-                           base_angular_velocity, position_spread, velocity_spread, angular_spread);
 }
 
 } // namespace tw

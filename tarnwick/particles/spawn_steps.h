@@ -1,6 +1,6 @@
 // The steps of VBPSysSpawn shared by its paths (spawn.cpp, spawn_avx512.cpp):
 // whether the Vec3 arguments lie apart from the pool, and starting one
-// record. Each rounding point is here once: a component is
+// record; and the paths that start the records when they do. Each rounding point is here once: a component is
 // base + r * spread * s and lifeSpan is base + spread * (r * s), each in
 // double from the float arguments and the draw r, rounded once to float
 // (s is the float nearest 1/32767); spawn_avx512.cpp forms the same on wider
@@ -20,6 +20,16 @@
 #include "tarnwick.h"
 
 namespace tw {
+
+// A level's path for Vec3 arguments that lie apart from the pool (vec: the
+// bases, then the spreads; all_apart holds), which spawn.cpp's entries call.
+using SpawnApartFn = int32_t (*)(Particle *pool, int32_t count, int32_t max_new, float life_base,
+                                 float life_spread, const Vec3 *const vec[6]) noexcept;
+
+// AVX-512's (spawn_avx512.cpp); only called when the CPU has it.
+int32_t spawn_apart_avx512(Particle *pool, int32_t count, int32_t max_new, float life_base,
+                           float life_spread, const Vec3 *const vec[6]) noexcept;
+
 namespace {
 
 // The float nearest 1/32767: a draw times it lies in [0, 1).

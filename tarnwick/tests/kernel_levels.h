@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "kernel_table.h"
+#include "exports/kernel_table.h"
 
 namespace tw_test {
 

@@ -10,35 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel_table.h"
-#include "mesh/vertex_blend.h"
-#include "particles/particle_system.h"
-#include "particles/simd_paths.h"
+#include "exports/kernel_table.h"
+#include "exports/tests/kernel_rows.h"
 
 namespace {
-
-struct Expected {
-    const char *name;
-    tw::CpuLevel level;
-    tw::KernelTable kernels; // the level's entries, written out again here
-};
-
-const Expected kLevels[] = {
-    {"scalar", tw::CpuLevel::scalar,
-     {tw::spawn_particles, tw::advance_particles, tw::color_particles, tw::blend_vertex_arrays,
-      tw::CpuLevel::scalar, {}}},
-#if defined(__i386__) || defined(__x86_64__)
-    {"sse2", tw::CpuLevel::sse2,
-     {tw::spawn_particles, tw::advance_particles_sse2, tw::color_particles_sse2, tw::blend_vertex_arrays_sse2,
-      tw::CpuLevel::sse2, {}}},
-    {"avx2", tw::CpuLevel::avx2,
-     {tw::spawn_particles_avx2, tw::advance_particles_avx2, tw::color_particles_avx2,
-      tw::blend_vertex_arrays_avx2, tw::CpuLevel::avx2, {}}},
-    {"avx512", tw::CpuLevel::avx512,
-     {tw::spawn_particles_avx512, tw::advance_particles_avx512, tw::color_particles_avx512,
-      tw::blend_vertex_arrays_avx512, tw::CpuLevel::avx512, {}}},
-#endif
-};
 
 TEST(LoadLevel, TableFilledForTheLevelOfTheEnvironment)
 {
@@ -54,25 +29,20 @@ TEST(LoadLevel, TableFilledForTheLevelOfTheEnvironment)
     tw::CpuLevel want = cpu;
     if (std::strcmp(asked, "cpu") != 0) {
         bool known = false;
-        for (const Expected &e : kLevels)
-            if (std::strcmp(asked, e.name) == 0) {
-                want = e.level < cpu ? e.level : cpu;
+        for (const tw_test::KernelRow &row : tw_test::kKernelRows)
+            if (std::strcmp(asked, row.name) == 0) {
+                want = row.kernels.level < cpu ? row.kernels.level : cpu;
                 known = true;
             }
         ASSERT_TRUE(known) << "TW_EXPECTED_LEVEL=" << asked;
     }
 
-    EXPECT_EQ(static_cast<int>(loaded.level), static_cast<int>(want)) << "TARNWICK_CPU=" << env;
     EXPECT_EQ(static_cast<int>(tw::cpu_load_level()), static_cast<int>(want)) << "TARNWICK_CPU=" << env;
-    const Expected &e = kLevels[static_cast<int>(want)];
-    EXPECT_EQ(loaded.spawn_particles, e.kernels.spawn_particles) << e.name;
-    EXPECT_EQ(loaded.advance_particles, e.kernels.advance_particles) << e.name;
-    EXPECT_EQ(loaded.color_particles, e.kernels.color_particles) << e.name;
-    EXPECT_EQ(loaded.blend_vertex_arrays, e.kernels.blend_vertex_arrays) << e.name;
+    tw_test::expect_row(loaded, want, std::string("TARNWICK_CPU=") + env);
     // The caches are read at load whatever the level.
     const tw::CpuCaches caches = tw::cpu_caches();
-    EXPECT_EQ(loaded.caches.largest_bytes, caches.largest_bytes) << e.name;
-    EXPECT_EQ(loaded.caches.fast_string_copy, caches.fast_string_copy) << e.name;
+    EXPECT_EQ(loaded.caches.largest_bytes, caches.largest_bytes) << env;
+    EXPECT_EQ(loaded.caches.fast_string_copy, caches.fast_string_copy) << env;
 }
 
 } // namespace

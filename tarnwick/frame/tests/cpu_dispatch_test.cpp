@@ -318,6 +318,56 @@ TEST(CpuDetection, CachesFromTheDeterministicCacheLeaves)
     }
 }
 
+// The level names of TARNWICK_CPU, in any case of their letters.
+TEST(CpuLevel, Names)
+{
+    struct Case {
+        const char *name;
+        int32_t level;
+    };
+    const Case cases[] = {{"scalar", 0}, {"sse2", 1}, {"avx2", 2}, {"avx512", 3},
+                          {"AVX2", 2}, {"Sse2", 1}, {"AVX512", 3}, {"SCALAR", 0}, {"", -1}, {"avx", -1},
+                          {"avx5120", -1}, {"avx51", -1}, {"sse2 ", -1}, {"avx\xc1" "2", -1}, {nullptr, -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(tw::cpu_level_from_name(c.name), c.level) << (c.name ? c.name : "null");
+}
+
+// The level in force for a TARNWICK_CPU value on a stand-in CPU: the level
+// asked for where the CPU has it, the CPU's own where it does not (avx512 on
+// an AVX2 machine would die on its first instruction), and the CPU's own for
+// a value that names no level or none at all.
+TEST(CpuLevel, LoadLevelCappedToTheSupportedOne)
+{
+    struct Case {
+        CpuLevel supported;
+        const char *request;
+        CpuLevel want;
+    };
+    const Case cases[] = {
+        {CpuLevel::avx2, "avx512", CpuLevel::avx2},
+        {CpuLevel::avx2, "AVX512", CpuLevel::avx2},
+        {CpuLevel::avx2, "avx2", CpuLevel::avx2},
+        {CpuLevel::avx2, "sse2", CpuLevel::sse2},
+        {CpuLevel::avx2, "Scalar", CpuLevel::scalar},
+        {CpuLevel::avx2, nullptr, CpuLevel::avx2},
+        {CpuLevel::avx2, "", CpuLevel::avx2},
+        {CpuLevel::avx2, "avx9", CpuLevel::avx2},
+        {CpuLevel::avx2, "sse2 ", CpuLevel::avx2},
+        {CpuLevel::avx512, "avx512", CpuLevel::avx512},
+        {CpuLevel::avx512, "avx2", CpuLevel::avx2},
+        {CpuLevel::avx512, "unknown", CpuLevel::avx512},
+        {CpuLevel::sse2, "avx2", CpuLevel::sse2},
+        {CpuLevel::sse2, "avx512", CpuLevel::sse2},
+        {CpuLevel::sse2, "scalar", CpuLevel::scalar},
+        {CpuLevel::scalar, "avx512", CpuLevel::scalar},
+        {CpuLevel::scalar, "sse2", CpuLevel::scalar},
+        {CpuLevel::scalar, nullptr, CpuLevel::scalar},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(static_cast<int>(tw::cpu_load_level(c.supported, c.request)), static_cast<int>(c.want))
+            << (c.request ? c.request : "unset") << " on a CPU of level " << static_cast<int>(c.supported);
+}
+
 #if defined(__i386__) || defined(__x86_64__)
 // The level in force comes from this CPU's own registers, read here again.
 TEST(CpuDetection, SupportedLevelIsThatOfThisCpu)

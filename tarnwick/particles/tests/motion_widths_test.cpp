@@ -159,25 +159,4 @@ TEST(Advance, NaNResultsStoredAsOneQuietNaN)
     EXPECT_EQ(p.velocity.y, 0.0f);
 }
 
-// The level names of TARNWICK_CPU, and capping to what the CPU has.
-TEST(CpuLevel, NamesAndCapping)
-{
-    struct Case {
-        const char *name;
-        int32_t level;
-    };
-    const Case cases[] = {{"scalar", 0}, {"sse2", 1}, {"avx2", 2}, {"avx512", 3},
-                          {"AVX2", 2}, {"Sse2", 1}, {"AVX512", 3}, {"SCALAR", 0}, {"", -1}, {"avx", -1},
-                          {"avx5120", -1}, {"avx51", -1}, {"sse2 ", -1}, {"avx\xc1" "2", -1}, {nullptr, -1}};
-    for (const Case &c : cases)
-        EXPECT_EQ(tw::cpu_level_from_name(c.name), c.level) << (c.name ? c.name : "null");
-
-    const tw::CpuLevel top = tw::cpu_supported_level();
-    const tw_test::RestoreLoadLevel restore;
-    EXPECT_EQ(tw::select_kernels(tw::CpuLevel::avx512), top);
-    EXPECT_EQ(tw::kernels.level, top);
-    EXPECT_EQ(tw::select_kernels(tw::CpuLevel::scalar), tw::CpuLevel::scalar);
-    EXPECT_EQ(tw::kernels.advance_particles, &tw::advance_particles);
-}
-
 } // namespace

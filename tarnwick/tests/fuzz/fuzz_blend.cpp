@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "kernel_table.h"
+#include "exports/kernel_table.h"
 #include "tarnwick.h"
 
 using tw_fuzz::Input;

@@ -15,7 +15,7 @@
 
 #include "frame/random_source.h"
 #include "fuzz_support.h"
-#include "kernel_table.h"
+#include "exports/kernel_table.h"
 #include "motion_reference.h"
 #include "particle_fixtures.h"
 #include "tarnwick.h"

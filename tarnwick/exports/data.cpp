@@ -1,7 +1,7 @@
 // Exports of the compression wrappers and string hashing (ordinals 6, 7, 11, 12).
 #include "data/compression.h"
 #include "data/string_hash.h"
-#include "frame/export.h"
+#include "exports/export.h"
 
 TW_EXPORT int32_t TW_CALL VBcompress(void *destination, int32_t *destinationLength,
                                      const void *source, int32_t sourceLength,

@@ -1,6 +1,6 @@
 // Exports of vertex blending and the skeleton registry (ordinals 3, 5, 8, 13 to 16).
-#include "frame/export.h"
-#include "kernel_table.h"
+#include "exports/export.h"
+#include "exports/kernel_table.h"
 #include "mesh/skeleton_registry.h"
 #include "mesh/vertex_blend.h"
 

@@ -1,9 +1,10 @@
-// The table of the kernels with more than one CPU path, above the families
-// that define them: frame/ detects the CPU and reads TARNWICK_CPU
-// (frame/cpu_dispatch.h), and the table is filled here for that level once,
-// at load, before any export can run. The exports call through it; every
-// path gives the same bits, the table only decides how fast they come. Declared with the public records' types only, so that a family can
-// call through it without seeing the others.
+// The table of the kernels with more than one CPU path, in the ABI layer
+// above the families that define them: frame/ detects the CPU and reads
+// TARNWICK_CPU (frame/cpu_dispatch.h), and the table is filled here for that
+// level once, at load, before any export can run. The export shims beside it
+// call through it; every path gives the same bits, the table only decides
+// how fast they come. Declared with the public records' types only, so that
+// a family's shims see no other family through it.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +37,12 @@ struct KernelTable {
 // export can run; tests call select_kernels to force each level in turn.
 extern KernelTable kernels;
 
-// Fills the table for level, capped to what the CPU supports; returns the
-// level actually set.
+// Fills the table for level, capped to `supported` (and to the levels this
+// build has paths for: x86 has all four, other machines only scalar);
+// returns the level actually set.
+CpuLevel select_kernels(CpuLevel level, CpuLevel supported) noexcept;
+
+// The same, capped to what this CPU supports.
 CpuLevel select_kernels(CpuLevel level) noexcept;
 
 } // namespace tw

@@ -1,4 +1,4 @@
-#include "kernel_table.h"
+#include "exports/kernel_table.h"
 
 #include "mesh/vertex_blend.h"
 #include "particles/particle_system.h"
@@ -24,12 +24,19 @@ constexpr KernelTable paths[] = {
 
 constinit KernelTable kernels = paths[0];
 
-CpuLevel select_kernels(CpuLevel level) noexcept
+CpuLevel select_kernels(CpuLevel level, CpuLevel supported) noexcept
 {
-    const CpuLevel supported = cpu_supported_level();
-    kernels = paths[static_cast<int32_t>(level < supported ? level : supported)];
+    constexpr int32_t top = static_cast<int32_t>(sizeof paths / sizeof paths[0]) - 1;
+    int32_t row = static_cast<int32_t>(level < supported ? level : supported);
+    row = row < 0 ? 0 : row > top ? top : row;
+    kernels = paths[row];
     kernels.caches = cpu_caches();
     return kernels.level;
+}
+
+CpuLevel select_kernels(CpuLevel level) noexcept
+{
+    return select_kernels(level, cpu_supported_level());
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // Exports of the particle system (ordinals 20 to 24).
-#include "frame/export.h"
-#include "kernel_table.h"
+#include "exports/export.h"
+#include "exports/kernel_table.h"
 #include "particles/particle_system.h"
 
 TW_EXPORT int32_t TW_CALL VBPSysSpawn(Particle *pool, int32_t count, int32_t maxNew,

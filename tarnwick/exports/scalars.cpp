@@ -1,5 +1,5 @@
 // Exports of the scalar helpers (ordinals 1, 2, 4, 9, 10).
-#include "frame/export.h"
+#include "exports/export.h"
 #include "frame/scalar_helpers.h"
 
 TW_EXPORT double TW_CALL AxB(double a, double b) noexcept
