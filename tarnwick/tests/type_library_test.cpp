@@ -371,6 +371,45 @@ TEST_F(TypeLibrary, NamesTheLibraryAtVersionOneForThisWindows)
     EXPECT_EQ(guids.size(), infos_.size());
 }
 
+// A document keeps its reference by the library's GUID and version, and
+// 32-bit and 64-bit Office find their own library under them: the other
+// Windows's library (when its build is there) has the same GUIDs for the
+// same names.
+TEST_F(TypeLibrary, TheOtherWindowsLibraryHasTheSameGuids)
+{
+    const std::string path = TW_OTHER_TLB;
+    const std::wstring other(path.begin(), path.end());
+    if (GetFileAttributesW(other.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << path << " is not built";
+    Com<ITypeLib> lib;
+    ASSERT_EQ(LoadTypeLibEx(other.c_str(), REGKIND_NONE, &lib.p), S_OK);
+    TLIBATTR *mine = nullptr, *theirs = nullptr;
+    ASSERT_EQ(lib_->GetLibAttr(&mine), S_OK);
+    ASSERT_EQ(lib->GetLibAttr(&theirs), S_OK);
+    EXPECT_TRUE(mine->guid == theirs->guid);
+    EXPECT_EQ(theirs->syskind, kWin64 ? SYS_WIN32 : SYS_WIN64);
+    EXPECT_EQ(theirs->wMajorVerNum, mine->wMajorVerNum);
+    EXPECT_EQ(theirs->wMinorVerNum, mine->wMinorVerNum);
+    lib_->ReleaseTLibAttr(mine);
+    lib->ReleaseTLibAttr(theirs);
+    ASSERT_EQ(lib->GetTypeInfoCount(), infos_.size());
+    for (UINT i = 0; i < lib->GetTypeInfoCount(); ++i) {
+        Com<ITypeInfo> info;
+        ASSERT_EQ(lib->GetTypeInfo(i, &info.p), S_OK);
+        Bstr name;
+        info->GetDocumentation(MEMBERID_NIL, &name.s, nullptr, nullptr, nullptr);
+        ITypeInfo *same = this->info(name.str());
+        ASSERT_NE(same, nullptr) << name.str() << " only in " << path;
+        TYPEATTR *a = nullptr, *b = nullptr;
+        info->GetTypeAttr(&a);
+        same->GetTypeAttr(&b);
+        EXPECT_TRUE(a->guid == b->guid) << name.str();
+        EXPECT_EQ(a->typekind, b->typekind) << name.str();
+        info->ReleaseTypeAttr(a);
+        same->ReleaseTypeAttr(b);
+    }
+}
+
 TEST_F(TypeLibrary, EveryExportWithTheHeadersArgumentsAndAHelpString)
 {
     ITypeInfo *mod = module();
