@@ -11,7 +11,6 @@
 #include <oleauto.h>
 
 #include <cctype>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
