@@ -1225,9 +1225,13 @@ def idl_text(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def idl_param(p):
+def idl_param(p, address=False):
+    """With address (a ...Ptr form), an argument VB passes by reference is
+    passed as its address instead, ByVal As LongPtr, as the .bas does."""
     mode, vbtype = p.vb.split(" ")
     ctype = normal_ctype(p.ctype)
+    if address and mode == "ByRef" and vbtype != "Any":
+        mode, vbtype = "ByVal", "LongPtr"
     if mode == "ByVal" and vbtype == "String":
         return f"[in] LPSTR {p.vb_name}"
     if mode == "ByVal":
@@ -1318,11 +1322,17 @@ def render_idl():
     lines.append("     helpstring(\"The exports of tarnwick.dll; call TarnwickLoad of tarnwick.bas first\")]")
     lines.append(f"    module {module}")
     lines.append("    {")
-    for e in EXPORTS:
+    forms = [(e, e.name, export_help(e, summaries)) for e in EXPORTS]
+    # The VB kit's ...Ptr forms of some exports, where its table has them.
+    for ordinal, name in globals().get("ADDRESS_VARIANTS", []):
+        e = next(x for x in EXPORTS if x.ordinal == ordinal)
+        forms.append((e, name, f"{name} is {e.name} with its records and arrays passed as "
+                               "addresses (VarPtr, memory of your own), ByVal As LongPtr."))
+    for e, name, help_line in forms:
         result = IDL_NUMBERS[e.vb_result]
-        params = ", ".join(idl_param(p) for p in e.params) or "void"
-        lines.append(f"        [entry({e.ordinal}), helpstring({idl_text(export_help(e, summaries))})]")
-        lines.append(f"        {result} __stdcall {e.name}({params});")
+        params = ", ".join(idl_param(p, address=name != e.name) for p in e.params) or "void"
+        lines.append(f"        [entry({e.ordinal}), helpstring({idl_text(help_line)})]")
+        lines.append(f"        {result} __stdcall {name}({params});")
     lines.append("    };")
     lines.append("};")
     return "\n".join(lines) + "\n"

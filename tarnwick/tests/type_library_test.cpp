@@ -157,6 +157,33 @@ const std::vector<Declared> &header_exports()
     return exports;
 }
 
+// What the library may declare: every export of the header, and the VB
+// kit's ...Ptr form of an export (VBPSysCreateBBPtr), the same export with
+// every record and array passed as its address, by value.
+std::map<std::string, Declared> library_forms()
+{
+    std::map<std::string, Declared> forms;
+    for (const Declared &d : header_exports()) {
+        forms[d.name] = d;
+        Declared ptr = d;
+        ptr.name += "Ptr";
+        for (Expect &e : ptr.params)
+            if (e.vt == VT_PTR && e.element != VT_VOID)
+                e = {kAddress, VT_EMPTY, nullptr, 0, 0, false};
+        forms[ptr.name] = ptr;
+    }
+    return forms;
+}
+
+// The export of a form: VBPSysCreateBB for VBPSysCreateBBPtr.
+std::string export_of(const std::string &form)
+{
+    for (const Declared &d : header_exports())
+        if (form == d.name)
+            return form;
+    return form.substr(0, form.size() - 3);
+}
+
 struct Field {
     const char *name;
     size_t offset;
@@ -418,9 +445,7 @@ TEST_F(TypeLibrary, EveryExportWithTheHeadersArgumentsAndAHelpString)
     const WORD functions = attr->cFuncs;
     mod->ReleaseTypeAttr(attr);
 
-    std::map<std::string, const Declared *> declared;
-    for (const Declared &d : header_exports())
-        declared[d.name] = &d;
+    const std::map<std::string, Declared> declared = library_forms();
     std::set<std::string> seen;
     for (WORD i = 0; i < functions; ++i) {
         FUNCDESC *fd = nullptr;
@@ -432,11 +457,11 @@ TEST_F(TypeLibrary, EveryExportWithTheHeadersArgumentsAndAHelpString)
         EXPECT_TRUE(seen.insert(fn).second) << "twice in the library";
         const auto it = declared.find(fn);
         if (it == declared.end()) {
-            ADD_FAILURE() << "not an export of tarnwick.h";
+            ADD_FAILURE() << "not an export of tarnwick.h, nor the ...Ptr form of one";
             mod->ReleaseFuncDesc(fd);
             continue;
         }
-        const Declared &want = *it->second;
+        const Declared &want = it->second;
         // Every export is a standard call, also where x86-64 knows only one.
         EXPECT_EQ(fd->callconv, CC_STDCALL);
         EXPECT_EQ(fd->funckind, FUNC_STATIC);
@@ -468,7 +493,8 @@ TEST_F(TypeLibrary, EveryExportWithTheHeadersArgumentsAndAHelpString)
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         mod->ReleaseFuncDesc(fd);
     }
-    EXPECT_EQ(seen.size(), header_exports().size());
+    for (const Declared &d : header_exports())
+        EXPECT_EQ(seen.count(d.name), 1u) << d.name << " is not in the library";
 }
 
 TEST_F(TypeLibrary, EveryEntryIsTheOrdinalOfTheDefinitionFileAndBindsToTheLoadedDll)
@@ -477,12 +503,23 @@ TEST_F(TypeLibrary, EveryEntryIsTheOrdinalOfTheDefinitionFileAndBindsToTheLoaded
     ASSERT_EQ(ordinals.size(), header_exports().size()) << TW_DEF_FILE;
     ITypeInfo *mod = module();
     ASSERT_NE(mod, nullptr);
-    for (const auto &[fn, ordinal] : ordinals) {
-        SCOPED_TRACE(fn);
-        std::wstring wide(fn.begin(), fn.end());
-        LPOLESTR names[] = {wide.data()};
-        MEMBERID id = MEMBERID_NIL;
-        ASSERT_EQ(mod->GetIDsOfNames(names, 1, &id), S_OK) << "not in the library";
+    TYPEATTR *attr = nullptr;
+    ASSERT_EQ(mod->GetTypeAttr(&attr), S_OK);
+    const WORD functions = attr->cFuncs;
+    mod->ReleaseTypeAttr(attr);
+    std::set<std::string> bound_exports;
+    for (WORD i = 0; i < functions; ++i) {
+        FUNCDESC *fd = nullptr;
+        ASSERT_EQ(mod->GetFuncDesc(i, &fd), S_OK);
+        const MEMBERID id = fd->memid;
+        mod->ReleaseFuncDesc(fd);
+        Bstr name;
+        mod->GetDocumentation(id, &name.s, nullptr, nullptr, nullptr);
+        SCOPED_TRACE(name.str());
+        const std::string fn = export_of(name.str());
+        ASSERT_EQ(ordinals.count(fn), 1u) << fn << " is not in " << TW_DEF_FILE;
+        const unsigned ordinal = ordinals.at(fn);
+        bound_exports.insert(fn);
         Bstr dll, entry;
         WORD number = 0;
         ASSERT_EQ(mod->GetDllEntry(id, INVOKE_FUNC, &dll.s, &entry.s, &number), S_OK);
@@ -495,6 +532,7 @@ TEST_F(TypeLibrary, EveryEntryIsTheOrdinalOfTheDefinitionFileAndBindsToTheLoaded
         EXPECT_EQ(bound, dll_.ordinal(ordinal));
         EXPECT_EQ(bound, dll_.symbol(fn.c_str()));
     }
+    EXPECT_EQ(bound_exports.size(), ordinals.size());
 }
 
 TEST_F(TypeLibrary, RecordsHaveTheHeadersLayout)
