@@ -1252,7 +1252,8 @@ def header_summaries(text):
     """{export: one line from the description after its declaration in
     tarnwick.h}: the first sentence up to its first colon or semicolon;
     above 120 characters without its parentheses, then without its last
-    clauses after a comma."""
+    clauses after a comma. It keeps the header's names (count, not the VB
+    name), as the manual does."""
     pattern = re.compile(r"^[A-Za-z_][\w \t]*?\*?\s*TW_CALL\s+(\w+)\s*\([^)]*\)\s*TW_NOEXCEPT\s*;\s*/\*(.*?)\*/",
                          re.M | re.S)
     found = {}
@@ -1266,16 +1267,6 @@ def header_summaries(text):
             line = line.rsplit(", ", 1)[0]
         found[m.group(1)] = line + "."
     return found
-
-
-def export_help(e, summaries):
-    """The summary in VB's terms: each C parameter name that VB calls
-    otherwise under its VB name."""
-    line = summaries[e.name]
-    for p in e.params:
-        if p.vb_name != p.name:
-            line = re.sub(rf"(?<![\w*.]){re.escape(p.name)}\b", p.vb_name, line)
-    return line
 
 
 def render_idl():
@@ -1322,7 +1313,7 @@ def render_idl():
     lines.append("     helpstring(\"The exports of tarnwick.dll; call TarnwickLoad of tarnwick.bas first\")]")
     lines.append(f"    module {module}")
     lines.append("    {")
-    forms = [(e, e.name, export_help(e, summaries)) for e in EXPORTS]
+    forms = [(e, e.name, summaries[e.name]) for e in EXPORTS]
     # The VB kit's ...Ptr forms of some exports, where its table has them.
     for ordinal, name in globals().get("ADDRESS_VARIANTS", []):
         e = next(x for x in EXPORTS if x.ordinal == ordinal)
