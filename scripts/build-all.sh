@@ -23,6 +23,9 @@ cp -P build/native/bin/libtarnwick.so build/native/bin/libtarnwick.so.1* dist/li
 cp build/native/bin/glimvane dist/linux/
 cp build/win32/bin/tarnwick.dll build/win32/bin/libtarnwick.dll.a build/win32/bin/tarnwick.lib build/win32/bin/glimvane.exe dist/windows/
 cp build/win64/bin/tarnwick.dll build/win64/bin/libtarnwick.dll.a build/win64/bin/tarnwick.lib dist/windows64/
+# The type libraries that VB6 and VBA reference in place of the Declares.
+cp build/win32/bin/tarnwick.tlb dist/windows/
+cp build/win64/bin/tarnwick64.tlb dist/windows64/
 # The Windows kit for VB and C users.
 sh scripts/make-windows-zip.sh dist/tarnwick-1.0.0-windows.zip
 # Checksums of every file (the links name files listed here).

@@ -7,7 +7,7 @@ set -eu
 
 packages="cmake ninja-build g++ python3 python3-matplotlib sollya binutils file
   zlib1g-dev libgtest-dev googletest libbenchmark-dev libdeflate-dev
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev mingw-w64-tools
   wine wine32:i386 wine64
   clang libclang-rt-14-dev llvm-14 lld-14
   qt6-base-dev libgl-dev xvfb xauth

@@ -2,8 +2,9 @@
 # Packs the Windows kit into one zip archive:
 #   tarnwick-1.0.0-windows/README.txt       VB and C users' notes
 #   tarnwick-1.0.0-windows/NOTICES.txt      licences of the code of others in the DLLs
-#   tarnwick-1.0.0-windows/windows/         32-bit DLL and import libraries
-#   tarnwick-1.0.0-windows/windows64/       64-bit DLL (and import libraries), when built
+#   tarnwick-1.0.0-windows/windows/         32-bit DLL, import libraries, type library tarnwick.tlb
+#   tarnwick-1.0.0-windows/windows64/       64-bit DLL (and import libraries, type library
+#                                           tarnwick64.tlb), when built
 #   tarnwick-1.0.0-windows/include/tarnwick.h
 #   tarnwick-1.0.0-windows/tarnwick.bas     when present
 #   tarnwick-1.0.0-windows/glimvane.exe     when built
@@ -33,6 +34,7 @@ crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
 [ -f "$bin32/tarnwick.dll" ] || fail "$bin32/tarnwick.dll not built"
 [ -f "$bin32/libtarnwick.dll.a" ] || fail "$bin32/libtarnwick.dll.a not built"
 [ -f "$bin32/tarnwick.lib" ] || fail "$bin32/tarnwick.lib not built"
+[ -f "$bin32/tarnwick.tlb" ] || fail "$bin32/tarnwick.tlb not built"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -40,13 +42,14 @@ kit=$stage/$name
 mkdir -p "$kit/windows" "$kit/include"
 
 dll_kind "$bin32/tarnwick.dll" PE32
-cp "$bin32/tarnwick.dll" "$bin32/libtarnwick.dll.a" "$bin32/tarnwick.lib" "$kit/windows/"
+cp "$bin32/tarnwick.dll" "$bin32/libtarnwick.dll.a" "$bin32/tarnwick.lib" "$bin32/tarnwick.tlb" "$kit/windows/"
 if [ -f "$bin64/tarnwick.dll" ]; then
   dll_kind "$bin64/tarnwick.dll" PE32+
   mkdir -p "$kit/windows64"
   cp "$bin64/tarnwick.dll" "$kit/windows64/"
   [ ! -f "$bin64/libtarnwick.dll.a" ] || cp "$bin64/libtarnwick.dll.a" "$kit/windows64/"
   [ ! -f "$bin64/tarnwick.lib" ] || cp "$bin64/tarnwick.lib" "$kit/windows64/"
+  [ ! -f "$bin64/tarnwick64.tlb" ] || cp "$bin64/tarnwick64.tlb" "$kit/windows64/"
 else
   echo "make-windows-zip: no $bin64/tarnwick.dll: this kit has no windows64\\ and serves 32-bit VB and Office only" >&2
 fi

@@ -1172,6 +1172,169 @@ VB_TYPES = {"Boolean", "Byte", "Integer", "Long", "LongLong", "LongPtr", "Single
             "Currency", "Date", "String", "Variant", "Object", "Any"}
 
 
+# ----------------------------------------------------------------------------
+# Type library
+# ----------------------------------------------------------------------------
+# tarnwick.idl: the type library that VB6 and VBA reference in place of the
+# Declares (Project > References or Tools > References > Browse). widl -t
+# builds tarnwick.tlb from it, and with -D_WIN64 tarnwick64.tlb. The library
+# takes the same names as tarnwick.bas (the VB parameter and member names of
+# the table) and passes every argument as the .bas's Declare passes it, so
+# that code written for the one compiles against the other with the same
+# meaning. Every function is bound by ordinal: this widl writes a named
+# entry as "#", and the ordinals never change.
+
+IDL = HERE / "tarnwick.idl"
+
+# The result codes of VBcompress and VBdecompress as a VB Enum:
+# (Enum name, [(member, value, zlib's name)]). The VB kit's table may
+# define it first; then that one is taken.
+if "RESULT_ENUM" not in globals():
+    RESULT_ENUM = ("TarnwickResult", [
+        ("twOK", 0, "Z_OK"),
+        ("twNeedDict", 2, "Z_NEED_DICT"),
+        ("twStreamError", -2, "Z_STREAM_ERROR"),
+        ("twDataError", -3, "Z_DATA_ERROR"),
+        ("twMemError", -4, "Z_MEM_ERROR"),
+        ("twBufError", -5, "Z_BUF_ERROR"),
+        ("twVersionError", -6, "Z_VERSION_ERROR"),
+    ])
+
+# Fixed forever: a VB project keeps its reference by the library's GUID and
+# version, and a record's GUID lets VB hold it in a Variant.
+TLB_LIBRARY = ("TarnwickLib", "58c9a78b-df69-4951-86fc-6d179a340f01")
+TLB_MODULE = ("TarnwickDll", "2bcc9fed-fcd3-4545-9580-03c836ed3a03")
+TLB_GUIDS = {
+    "Vec3": "ba634554-289f-4f76-9126-d51f0c5bfb1c",
+    "Particle": "a412cea2-5fa0-42eb-a858-ee282c5eece7",
+    "ColorKey": "1bc4ee8a-467b-4850-b30e-2d5d734ca50b",
+    "BillboardVertex": "2ddde4d4-4689-4da6-8455-daa3874f21d4",
+    "BlendVertex": "4342e923-bda3-4984-8622-63183693dbb0",
+    RESULT_ENUM[0]: "9de29ad6-13a3-4c52-93e6-dd6d94ee8e4c",
+}
+
+# The IDL of each VB form of a Declare parameter. An address that VB passes
+# ByVal (the 16-bit text's StrPtr) and VBvertmix's result are LONG_PTR, as
+# wide as an address: LongPtr in VBA7, Long in VB6 (a macro, so that the
+# library holds the plain types and no alias).
+IDL_NUMBERS = {"Double": "double", "Single": "float", "Long": "long", "LongPtr": "LONG_PTR"}
+IDL_MEMBERS = {"Single": "float", "Long": "long"}
+
+
+def idl_text(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def idl_param(p, address=False):
+    """With address (a ...Ptr form), an argument VB passes by reference is
+    passed as its address instead, ByVal As LongPtr, as the .bas does."""
+    mode, vbtype = p.vb.split(" ")
+    ctype = normal_ctype(p.ctype)
+    if address and mode == "ByRef" and vbtype != "Any":
+        mode, vbtype = "ByVal", "LongPtr"
+    if mode == "ByVal" and vbtype == "String":
+        return f"[in] LPSTR {p.vb_name}"
+    if mode == "ByVal":
+        return f"[in] {IDL_NUMBERS[vbtype]} {p.vb_name}"
+    pointee = "void" if vbtype == "Any" else IDL_NUMBERS.get(vbtype, vbtype)
+    direction = "[in]" if ctype.startswith("const ") else "[in, out]"
+    return f"{direction} {pointee} *{p.vb_name}"
+
+
+def idl_member(declaration):
+    m = re.fullmatch(r"(\w+)(?:\(0 To (\d+)\))? As (\w+)", declaration)
+    name, last, vbtype = m.groups()
+    size = f"[{int(last) + 1}]" if last is not None else ""
+    return f"{IDL_MEMBERS.get(vbtype, vbtype)} {name}{size};"
+
+
+def header_summaries(text):
+    """{export: one line from the description after its declaration in
+    tarnwick.h}: the first sentence up to its first colon or semicolon;
+    above 120 characters without its parentheses, then without its last
+    clauses after a comma. It keeps the header's names (count, not the VB
+    name), as the manual does."""
+    pattern = re.compile(r"^[A-Za-z_][\w \t]*?\*?\s*TW_CALL\s+(\w+)\s*\([^)]*\)\s*TW_NOEXCEPT\s*;\s*/\*(.*?)\*/",
+                         re.M | re.S)
+    found = {}
+    for m in pattern.finditer(text):
+        body = re.sub(r"\s+", " ", m.group(2)).strip()
+        line = re.match(r"(.*?)(?<![.\s])\.(?:\s+[A-Za-z]|$)", body).group(1)
+        line = re.split(r": |; ", line)[0]
+        if len(line) > 120:
+            line = re.sub(r" \([^()]*\)", "", line)
+        while len(line) > 120 and ", " in line:
+            line = line.rsplit(", ", 1)[0]
+        found[m.group(1)] = line + "."
+    return found
+
+
+def render_idl():
+    summaries = header_summaries(HEADER.read_text())
+    library, library_guid = TLB_LIBRARY
+    module, module_guid = TLB_MODULE
+    enum_name, codes = RESULT_ENUM
+    lines = [
+        "/* tarnwick.idl -- the type library of tarnwick.dll for VB6 and VBA: its",
+        "   records, result codes and exports, each bound by ordinal. Generated by",
+        "   tarnwick/resources/exports.py from the export table; edit the table, not",
+        "   this file. widl -t builds tarnwick.tlb, with -D_WIN64 tarnwick64.tlb. */",
+        "",
+        "/* 8-bit text, which VB passes as a String converted to the system code",
+        "   page (VT_LPSTR). Declared outside the library: it holds no alias. */",
+        "typedef [string] char *LPSTR;",
+        "",
+        f"[uuid({library_guid}), version(1.0),",
+        ' helpstring("tarnwick 1.0: VB accelerated math functions (tarnwick.dll)")]',
+        f"library {library}",
+        "{",
+        "#ifdef _WIN64",
+        "#define LONG_PTR __int64",
+        "#else",
+        "#define LONG_PTR long",
+        "#endif",
+    ]
+    for name, size, members in TYPES:
+        lines.append("")
+        lines.append(f"    typedef [uuid({TLB_GUIDS[name]}), helpstring(\"{name}: {size} bytes\")]")
+        lines.append(f"    struct {name} {{")
+        lines.extend(f"        {idl_member(member)}" for member, _ in members)
+        lines.append(f"    }} {name};")
+    listed = ", ".join(f"{member} {zname}" for member, _, zname in codes)
+    lines.append("")
+    lines.append(f"    typedef [uuid({TLB_GUIDS[enum_name]}),")
+    lines.append(f"             helpstring({idl_text('Results of VBcompress and VBdecompress: ' + listed)})]")
+    lines.append(f"    enum {enum_name} {{")
+    lines.extend(f"        {member} = {value}," for member, value, _ in codes)
+    lines[-1] = lines[-1].rstrip(",")
+    lines.append(f"    }} {enum_name};")
+    lines.append("")
+    lines.append(f"    [dllname(\"tarnwick.dll\"), uuid({module_guid}),")
+    lines.append("     helpstring(\"The exports of tarnwick.dll; call TarnwickLoad of tarnwick.bas first\")]")
+    lines.append(f"    module {module}")
+    lines.append("    {")
+    forms = [(e, e.name, summaries[e.name]) for e in EXPORTS]
+    # The VB kit's ...Ptr forms of some exports, where its table has them.
+    for ordinal, name in globals().get("ADDRESS_VARIANTS", []):
+        e = next(x for x in EXPORTS if x.ordinal == ordinal)
+        forms.append((e, name, f"{name} is {e.name} with its records and arrays passed as "
+                               "addresses (VarPtr, memory of your own), ByVal As LongPtr."))
+    for e, name, help_line in forms:
+        result = IDL_NUMBERS[e.vb_result]
+        params = ", ".join(idl_param(p, address=name != e.name) for p in e.params) or "void"
+        lines.append(f"        [entry({e.ordinal}), helpstring({idl_text(help_line)})]")
+        lines.append(f"        {result} __stdcall {name}({params});")
+    lines.append("    };")
+    lines.append("};")
+    return "\n".join(lines) + "\n"
+
+
+def check_type_library(errors):
+    current = IDL.read_bytes() if IDL.exists() else b""
+    if current != render_idl().encode("ascii"):
+        errors.append(f"{IDL.name} is not current: run python3 {Path(__file__).name}")
+
+
 def main(argv):
     check = argv[1:] == ["--check"]
     if argv[1:] and not check:
@@ -1191,6 +1354,7 @@ def main(argv):
             check_readme(module, errors)
         check_header(errors)
         check_types(errors)
+        check_type_library(errors)
     for err in errors:
         print("error:", err)
     if errors:
@@ -1203,6 +1367,8 @@ def main(argv):
     BAS.write_bytes(render_bas().encode("ascii"))
     DEF64.write_bytes(render_def64().encode("ascii"))
     print(f"wrote {BAS} and {DEF64}")
+    IDL.write_bytes(render_idl().encode("ascii"))
+    print(f"wrote {IDL}")
     return 0
 
 

@@ -84,6 +84,12 @@ CASES = [
      "Type Particle: alive is 1 x Single, tarnwick.h's alive needs 1 x Long"),
 ]
 
+# The type library's IDL (exports.py, "Type library").
+FILES.append("resources/tarnwick.idl")
+CASES.append(("an entry edited in the type library's IDL",
+              [("resources/tarnwick.idl", "[entry(24)", "[entry(23)")], False,
+              "tarnwick.idl is not current"))
+
 
 def copy_tree(root):
     for name in FILES:

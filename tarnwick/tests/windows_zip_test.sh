@@ -26,11 +26,14 @@ sh "$top/scripts/make-windows-zip.sh" "$zip" "$bin32" "$bin64"
   echo "windows/tarnwick.dll $bin32/tarnwick.dll binary"
   echo "windows/libtarnwick.dll.a $bin32/libtarnwick.dll.a binary"
   echo "windows/tarnwick.lib $bin32/tarnwick.lib binary"
+  echo "windows/tarnwick.tlb $bin32/tarnwick.tlb binary"
   [ ! -f "$bin64/tarnwick.dll" ] || echo "windows64/tarnwick.dll $bin64/tarnwick.dll binary"
   [ ! -f "$bin64/tarnwick.dll" ] || [ ! -f "$bin64/libtarnwick.dll.a" ] ||
     echo "windows64/libtarnwick.dll.a $bin64/libtarnwick.dll.a binary"
   [ ! -f "$bin64/tarnwick.dll" ] || [ ! -f "$bin64/tarnwick.lib" ] ||
     echo "windows64/tarnwick.lib $bin64/tarnwick.lib binary"
+  [ ! -f "$bin64/tarnwick.dll" ] || [ ! -f "$bin64/tarnwick64.tlb" ] ||
+    echo "windows64/tarnwick64.tlb $bin64/tarnwick64.tlb binary"
   [ ! -f "$top/tarnwick/include/tarnwick.bas" ] || echo "tarnwick.bas $top/tarnwick/include/tarnwick.bas text"
   [ ! -f "$bin32/glimvane.exe" ] || echo "glimvane.exe $bin32/glimvane.exe binary"
 } >"$work/expected"
