@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Checks that PE files (DLLs, programs) carry no build time and a correct
-checksum, so that the same source gives the same bytes:
+"""Checks that PE files (DLLs, programs) carry no build time, a correct
+checksum and no debugging sections, so that the same source gives the same
+bytes and the release files are stripped:
 
   - the file header's time stamp is 0, and so are the time stamps of the
     export, import, resource and debug directories when the file has them;
   - the optional header's checksum is the standard PE checksum of the file
-    (what Windows' MapFileAndCheckSum computes).
+    (what Windows' MapFileAndCheckSum computes);
+  - no section is named .debug_* or .zdebug_* (DWARF; a name longer than 8
+    bytes is read from the string table the header's "/offset" points into).
 
 Usage: check_pe_stamps.py FILE...   (exit status 1 and one line per fault)
 """
@@ -38,6 +41,8 @@ class Image:
         coff = self.pe + 4
         self.sections_count = struct.unpack_from("<H", data, coff + 2)[0]
         self.time_stamp = struct.unpack_from("<I", data, coff + 4)[0]
+        symbols, symbols_count = struct.unpack_from("<II", data, coff + 8)
+        strings = symbols + 18 * symbols_count  # the string table follows the symbols
         optional_size = struct.unpack_from("<H", data, coff + 16)[0]
         self.optional = coff + 20
         magic = struct.unpack_from("<H", data, self.optional)[0]
@@ -49,7 +54,13 @@ class Image:
         self.directories = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(count)]
         table = self.optional + optional_size
         self.sections = []
+        self.names = []
         for i in range(self.sections_count):
+            name = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0")
+            if name.startswith(b"/") and symbols:
+                at = strings + int(name[1:])
+                name = data[at:data.index(b"\0", at)]
+            self.names.append(name.decode("latin-1"))
             size, address, raw_size, raw = struct.unpack_from("<IIII", data, table + 40 * i + 8)
             self.sections.append((address, max(size, raw_size), raw))
 
@@ -94,6 +105,9 @@ def faults(data):
     if debug:
         for at in range(debug[0], debug[0] + debug[1], 28):
             check("debug directory", at)
+    for name in image.names:
+        if name.startswith((".debug", ".zdebug")):
+            found.append(f"debugging section {name}")
     stored = struct.unpack_from("<I", data, image.checksum_offset)[0]
     computed = pe_checksum(data, image.checksum_offset)
     if stored != computed:
@@ -117,7 +131,8 @@ def main(paths):
             print(f"{path}: {fault}")
             status = 1
         if not found:
-            print(f"{path}: no time stamp, checksum {pe_checksum(data, Image(data).checksum_offset):#010x} correct")
+            print(f"{path}: no time stamp, no debugging section, checksum"
+                  f" {pe_checksum(data, Image(data).checksum_offset):#010x} correct")
     return status
 
 

@@ -2,10 +2,11 @@
 # Builds the Windows archive from this build's DLL and checks it: exactly the
 # expected entries (the optional ones when their sources exist), each entry
 # equal to its source (text files up to their CR LF line ends), every DLL and
-# program without a time stamp and with a correct checksum, the archive the
-# same bytes when made again in another time zone, entries in name order,
-# dated SOURCE_DATE_EPOCH (or the last commit's time), with fixed modes and no
-# extra fields, and a 32-bit DLL offered as the 64-bit one refused.
+# program without a time stamp or debugging section and with a correct
+# checksum, the archive the same bytes when made again in another time zone,
+# entries in name order, dated SOURCE_DATE_EPOCH (or the last commit's time),
+# with fixed modes and no extra fields, and a 32-bit DLL offered as the
+# 64-bit one refused.
 # Usage: windows_zip_test.sh <source dir> <32-bit bin dir> <64-bit bin dir> <work dir>
 set -eu
 top=$1 bin32=$2 bin64=$3 work=$4
@@ -53,9 +54,9 @@ while read -r entry source kind; do
   fi
 done <"$work/expected"
 
-# The DLLs and the program carry no build time.
+# The DLLs and the program carry no build time and no debugging section.
 pe_files=$(awk '$1 ~ /\.(dll|exe)$/ {print $2}' "$work/expected")
-python3 "$top/cmake/check_pe_stamps.py" $pe_files || fail "a PE file carries a build time or a wrong checksum"
+python3 "$top/cmake/check_pe_stamps.py" $pe_files || fail "a PE file carries a build time, a debugging section or a wrong checksum"
 
 # The same bytes made again elsewhere in the world; the entries dated the
 # last commit (1980-01-01 outside a git checkout), or SOURCE_DATE_EPOCH.

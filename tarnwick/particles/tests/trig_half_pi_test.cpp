@@ -1,9 +1,10 @@
 // sin_cos within one ulp at the doubles nearest multiples of pi/2, where the
 // reduction by pi/2 cancels nearly all of x and its error shows most: stored
 // values (half_pi_table.h, from make_half_pi_table.py) on both sides of the
-// switches between reductions, at both signs, on the scalar path and the
-// array functions of every width the CPU has, alone in a batch and among
-// the others. And the reduction's fast two-sum, which is exact only by the
+// switches between reductions and in every binade up to the largest double
+// (so past the limit of each reduction), at both signs, on the scalar path
+// and the array functions of every width the CPU has, alone in a batch and
+// among the others. And the reduction's fast two-sum, which is exact only by the
 // shape of its constants, against the full two-sum near every multiple below
 // 2^10.
 #include <gtest/gtest.h>
