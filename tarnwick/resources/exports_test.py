@@ -21,12 +21,14 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 TARNWICK = HERE.parent
 FILES = ["include/tarnwick.h", "include/tarnwick.bas", "resources/exports.py",
-         "resources/tarnwick.def", "resources/tarnwick-x86_64.def", "resources/README-windows.txt"]
+         "resources/tarnwick.def", "resources/tarnwick-x86_64.def", "resources/README-windows.txt",
+         "resources/common-vb-names.txt"]
 
 PY = "resources/exports.py"
 BAS = "include/tarnwick.bas"
 README = "resources/README-windows.txt"
 HEADER = "include/tarnwick.h"
+DEF64 = "resources/tarnwick-x86_64.def"
 
 # Switch off single checks of exports.py, to show that another check
 # catches the fault on its own.
@@ -36,22 +38,60 @@ NO_FIELD_TYPES = (PY, "            if ctype not in VB_FIELD_TYPES.get(vbtype, {v
 
 # (what, [(file, text, replacement)], regenerate, an expected part of the errors)
 CASES = [
-    ("a wrong Alias, edited into the module",
-     [NO_GENERATED, (BAS, 'Alias "VBtest"', 'Alias "VBTest"')], False,
-     'VBtest has Alias "VBTest", the export at ordinal 16 is "VBtest"'),
-    ("a wrong Alias, from the renderer",
-     [(PY, 'Alias "{e.name}"', 'Alias "{e.name.lower()}"')], True,
-     'AxB has Alias "axb", the export at ordinal 1 is "AxB"'),
+    ("a wrong ordinal Alias, edited into the module",
+     [NO_GENERATED, (BAS, 'Alias "#16"', 'Alias "#15"')], False,
+     'VBtest has Alias "#15", tarnwick.def exports VBtest at ordinal 16'),
+    ("an Alias by name again, from the renderer",
+     [(PY, 'Alias "#{e.ordinal}"', 'Alias "{e.name}"')], True,
+     "AxB has Alias 'AxB', not an ordinal"),
+    ("the 64-bit .def moving an export to another ordinal",
+     [NO_GENERATED, (DEF64, "    VBtest                    @16\n", "    VBtest                    @25\n")], False,
+     'VBtest has Alias "#16", tarnwick-x86_64.def exports VBtest at ordinal 25'),
+    ("a Declare whose comment names another export",
+     [NO_GENERATED, (BAS, "As Long ' VBtest\r\n", "As Long ' VBskelGetNewGroup\r\n")], False,
+     "VBtest has Alias \"#16\", tarnwick.def exports VBskelGetNewGroup at ordinal 15"),
+    ("a ...Ptr form that names another export",
+     [NO_GENERATED, (BAS, "As Long ' VBskelSetMeshKeyFrame\r\nPublic Declare PtrSafe Function VBPSysCreateBBPtr",
+                     "As Long ' VBtest\r\nPublic Declare PtrSafe Function VBPSysCreateBBPtr")], False,
+     "VBskelSetMeshKeyFramePtr has Alias \"#14\", tarnwick.def exports VBtest at ordinal 16"),
+    ("a ...Ptr form that passes its array ByRef, from the renderer",
+     [(PY, 'if address and mode == "ByRef" and vbtype != "Any":', "if False:")], True,
+     "VBskelSetMeshKeyFramePtr(twVertices) is ByRef As Single, tarnwick.h's float * vertices "
+     "needs ByVal As LongPtr"),
+    ("parameters named as in tarnwick.h again",
+     [(PY, "self.vb_name = vb_prefixed(vb_name or name)", "self.vb_name = vb_name or name")], True,
+     "tarnwick.bas: a parameter of VBvertmixA, count, is a common name of Office, VBA or user code"),
+    ("a Type member named x again",
+     [(PY, '("twX As Single", "0")', '("x As Single", "0")')], True,
+     "tarnwick.bas: a member of Type Vec3, x, is a common name"),
+    ("a loader argument named folder",
+     [(PY, "Public Function TarnwickLoad(ByVal twFolder As String)", "Public Function TarnwickLoad(ByVal folder As String)")],
+     True, "tarnwick.bas: a parameter of TarnwickLoad, folder, is a common name"),
+    ("a parameter without tw, not on the list",
+     [NO_GENERATED, (BAS, "ByVal twLifeBase As Single", "ByVal lifeBase As Single")], False,
+     "tarnwick.bas: VBPSysSpawn(lifeBase): a parameter name is tw and a capital"),
+    ("a result code of the wrong value in the table",
+     [(PY, '("twBufError", -5, "Z_BUF_ERROR")', '("twBufError", -7, "Z_BUF_ERROR")')], True,
+     "RESULT_ENUM: twBufError = -7 (Z_BUF_ERROR) is not a code of tarnwick.h"),
+    ("a result code missing from the module's Enum",
+     [NO_GENERATED, (BAS, "    twNeedDict = 2 ' Z_NEED_DICT\r\n", "")], False,
+     "Enum TarnwickResult holds [-6, -5, -4, -3, -2, 0], tarnwick.h gives the codes [-6, -5, -4, -3, -2, 0, 2]"),
+    ("two loader codes of one value",
+     [(PY, '("twLoadWebFolder", 0x20000002,', '("twLoadWebFolder", 0x20000001,')], True,
+     "LOADER_CODES: two codes share a value"),
     ("a missing loader Declare, deleted from the module",
      [NO_GENERATED, (BAS, 'Private Declare Function twGetModuleHandleW Lib "kernel32" Alias "GetModuleHandleW" '
-                          '(ByVal moduleName As Long) As Long\r\n', '')], False,
+                          '(ByVal twModuleName As Long) As Long\r\n', '')], False,
      "VB6: the loader's Declare of GetModuleHandleW is missing"),
     ("a missing loader Declare, dropped from the loader's imports",
-     [(PY, '    ("twGetModuleHandleW", "GetModuleHandleW", "moduleName"),\n', '')], True,
-     "VBA7: the loader's Declare of GetModuleHandleW is missing"),
+     [(PY, '    ("twGetModuleHandleW", "GetModuleHandleW", [("twModuleName", "address")], "address"),\n', '')],
+     True, "VBA7: the loader's Declare of GetModuleHandleW is missing"),
     ("a loader Declare without LongPtr in VBA7",
-     [NO_GENERATED, (BAS, "(ByVal fileName As LongPtr) As LongPtr", "(ByVal fileName As Long) As Long")], False,
-     "VBA7: twLoadLibraryW (ByVal fileName As Long) As Long: LoadLibraryW takes ByVal LongPtr"),
+     [NO_GENERATED, (BAS, "(ByVal twFileName As LongPtr) As LongPtr", "(ByVal twFileName As Long) As Long")],
+     False, "VBA7: twLoadLibraryW (ByVal twFileName As Long): LoadLibraryW takes (ByVal LongPtr)"),
+    ("a loader Declare whose result alone is a Long in VBA7",
+     [NO_GENERATED, (BAS, "(ByVal twFileName As LongPtr) As LongPtr", "(ByVal twFileName As LongPtr) As Long")],
+     False, "VBA7: twLoadLibraryW returns Long: LoadLibraryW returns LongPtr"),
     ("a loader Declare without PtrSafe in VBA7",
      [NO_GENERATED, (BAS, "Private Declare PtrSafe Function twLoadLibraryW", "Private Declare Function twLoadLibraryW")],
      False, "PtrSafe belongs to the VBA7 branch only: twLoadLibraryW"),
@@ -69,10 +109,10 @@ CASES = [
      "VBPSysRem ( ... ) as a statement with 2 arguments"),
     ("the renderer passing int32_t * ByVal",
      [(PY, '    "int32_t": "ByRef Long",\n', '    "int32_t": "ByVal Long",\n')], True,
-     "VBls(value) is ByVal As Long, tarnwick.h's const int32_t * value needs ByRef As Long"),
-    ("ByVal count edited to ByRef count",
-     [NO_GENERATED, (BAS, "ByVal count As Long", "ByRef count As Long")], False,
-     "VBvertmixA(count) is ByRef As Long, tarnwick.h's int32_t count needs ByVal As Long"),
+     "VBls(twValue) is ByVal As Long, tarnwick.h's const int32_t * value needs ByRef As Long"),
+    ("ByVal twCount edited to ByRef twCount",
+     [NO_GENERATED, (BAS, "ByVal twCount As Long", "ByRef twCount As Long")], False,
+     "VBvertmixA(twCount) is ByRef As Long, tarnwick.h's int32_t count needs ByVal As Long"),
     ("a description copied from another export, its ordinal unchanged",
      [(HEADER, "Ordinal 22, 8 bytes of arguments", "Ordinal 2, 8 bytes of arguments")], False,
      "the description of VBPSysRem says ordinal 2, 8 bytes of arguments; the table gives ordinal 22, 8 bytes"),
