@@ -732,8 +732,8 @@ DECLARE_RE = re.compile(
     r'(?:(Public|Private)\s+)?Declare\s+(PtrSafe\s+)?(Function|Sub)\s+(\w+)\s+Lib\s+"([^"]*)"'
     r'(?:\s+Alias\s+"([^"]*)")?\s*\((.*)\)(?:\s+As\s+(\w+))?$')
 PARAM_RE = re.compile(r"(Optional\s+)?(?:(ByVal|ByRef)\s+)?(\w+)(\(\))?\s+As\s+(\w+)(?:\s*=.*)?")
-PROC_RE = re.compile(r"(?:(?:Public|Private|Friend)\s+)?(?:Static\s+)?(Function|Sub)\s+(\w+)\s*\((.*)\)"
-                     r"(?:\s+As\s+\w+)?$")
+PROC_RE = re.compile(r"(?:(?:Public|Private|Friend)\s+)?(?:Static\s+)?(Function|Sub)\s+(\w+)\s*\((.*?)\)"
+                     r"(?:\s+As\s+\w+(?:\(\))?)?$")
 
 
 class Declare:
@@ -1447,6 +1447,130 @@ def check_enums(module, errors):
         errors.append(f"LOADER_CODES: two codes share a value")
 
 
+ARRAYS_BAS = TARNWICK / "include" / "tarnwick_arrays.bas"
+
+
+def calls_in(text, names):
+    """[(name, [argument texts])] of the calls in a masked statement of the
+    names given ({lower-case name}): statement calls and calls in
+    expressions."""
+    found = []
+    for m in re.finditer(r"(?<![\w.])([A-Za-z]\w*)", text):
+        if m.group(1).lower() not in names:
+            continue
+        before = text[:m.start()].rstrip()
+        rest = text[m.end():].lstrip()
+        if rest.startswith("("):
+            depth = 0
+            for i, c in enumerate(rest):
+                depth += c == "("
+                depth -= c == ")"
+                if depth == 0:
+                    break
+            args = split_top(rest[1:i]) if rest[1:i].strip() else []
+        elif before == "" or re.search(r"(?:^|\s)Call$", before):
+            args = split_top(rest) if rest.strip() else []
+        else:
+            args = []
+        found.append((m.group(1), [a.strip() for a in args]))
+    return found
+
+
+def check_blocks(text, where, errors):
+    """The blocks of VB code nest: Function/Sub, block If (ElseIf, Else),
+    For/Next, Do/Loop, each closed by its own end and none left open."""
+    stack = []
+    opens = [(r"(?:(?:Public|Private|Friend)\s+)?(?:Static\s+)?(Function|Sub)\s+\w+\s*\(.*", None),
+             (r"If\s.*\sThen", "If"), (r"For\s.*", "For"), (r"Do(\s.*)?", "Do")]
+    closes = [(r"End\s+(Function|Sub)", None), (r"End\s+If", "If"), (r"Next(\s+\w+)?", "For"),
+              (r"Loop(\s.*)?", "Do")]
+    for number, line in vb_logical_lines(enumerate(text.splitlines(), 1)):
+        code = masked(line).strip()
+        if not code or code.startswith("#"):
+            continue
+        if re.fullmatch(r"(?:ElseIf\s.*\sThen|Else)", code):
+            if not stack or stack[-1][0] != "If":
+                errors.append(f"{where} line {number}: {code.split()[0]} outside a block If")
+            continue
+        for pattern, kind in opens:
+            m = re.fullmatch(pattern, code)
+            if m:
+                stack.append((kind or m.group(1), number))
+                break
+        else:
+            for pattern, kind in closes:
+                m = re.fullmatch(pattern, code)
+                if m:
+                    want = kind or m.group(1)
+                    if not stack or stack[-1][0] != want:
+                        errors.append(f"{where} line {number}: {code} closes "
+                                      f"{stack[-1][0] + ' of line ' + str(stack[-1][1]) if stack else 'nothing'}")
+                    else:
+                        stack.pop()
+                    break
+    for kind, number in stack:
+        errors.append(f"{where} line {number}: {kind} without its end")
+
+
+def check_arrays_module(module, errors):
+    """tarnwick_arrays.bas: it reads as VB; every call of a Declare of
+    tarnwick.bas or of its own functions passes the declared number of
+    arguments; an argument passed ByRef As a Type (or Single, Long, Byte) is
+    a variable or an element of an array declared with that type; it names
+    nothing tarnwick.bas declares, and none of the common names."""
+    where = "tarnwick_arrays.bas"
+    if not ARRAYS_BAS.exists():
+        errors.append(f"{where} is missing")
+        return
+    text = ARRAYS_BAS.read_bytes().decode("ascii", errors="replace")
+    arrays = VbModule(enumerate(text.splitlines(), 1))
+    for problem in arrays.problems:
+        errors.append(f"{where}: {problem}")
+    check_blocks(text, where, errors)
+    if arrays.declares or arrays.types:
+        errors.append(f"{where}: Declares and Types belong to tarnwick.bas")
+    callables = {name.lower(): (name, low, high) for name, (low, high) in arrays.procedures.items()}
+    for name in arrays.procedures:
+        if name.lower() in {d.name.lower() for d in module.declares} | {n.lower() for n in module.procedures}:
+            errors.append(f"{where}: {name} is declared in tarnwick.bas too")
+    for branch in ("VBA7", "VB6"):
+        declares = {d.name.lower(): d for d in module.tarnwick_declares(branch)}
+        scope = dict(callables)
+        for d in declares.values():
+            scope[d.name.lower()] = (d.name, len(d.param_text), len(d.param_text))
+        statements = [(n, st) for n, b, st in arrays.statements if b in (None, branch)]
+        check_calls(f"{where} {branch}", statements, scope, errors)
+        variables = {}
+        for number, statement in statements:
+            text = masked(statement)
+            m = PROC_RE.fullmatch(text)
+            if m:
+                variables = {}
+                for param in split_top(m.group(3)) if m.group(3).strip() else []:
+                    pm = PARAM_RE.fullmatch(param.strip())
+                    if pm:
+                        variables[pm.group(3).lower()] = pm.group(5)
+                continue
+            m = re.match(r"(?:Dim|Static)\s+(.*)$", text)
+            if m:
+                for item in split_top(m.group(1)):
+                    im = re.fullmatch(r"\s*(\w+)(?:\(.*\))?\s+As\s+(\w+)\s*", item)
+                    if im:
+                        variables[im.group(1).lower()] = im.group(2)
+                continue
+            for name, args in calls_in(text, set(declares)):
+                d = declares[name.lower()]
+                for arg, (mode, pname, vbtype) in zip(args, d.params()):
+                    if mode != "ByRef" or vbtype == "Any":
+                        continue
+                    am = re.fullmatch(r"(\w+)(\(.*\))?", arg)
+                    have = variables.get(am.group(1).lower()) if am else None
+                    if have != vbtype:
+                        errors.append(f"{where} {branch} line {number}: {d.name}'s {pname} takes ByRef As "
+                                      f"{vbtype}; {arg} is {have or 'no variable of a declared type'}")
+    check_names(arrays, where, errors)
+
+
 README = HERE / "README-windows.txt"
 EXAMPLE_TITLE = "A worked example: one frame of particles"
 EXAMPLE_CALLS = ["TarnwickLoad", "VBPSysSpawn", "VBPSysCalc", "VBPSysRem", "VBPSysColor", "VBPSysCreateBB"]
@@ -1541,6 +1665,7 @@ def main(argv):
             check_loader(module, errors)
             check_names(module, "tarnwick.bas", errors)
             check_enums(module, errors)
+            check_arrays_module(module, errors)
             check_readme(module, errors)
         check_header(errors)
         check_types(errors)

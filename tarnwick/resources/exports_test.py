@@ -22,12 +22,13 @@ HERE = Path(__file__).resolve().parent
 TARNWICK = HERE.parent
 FILES = ["include/tarnwick.h", "include/tarnwick.bas", "resources/exports.py",
          "resources/tarnwick.def", "resources/tarnwick-x86_64.def", "resources/README-windows.txt",
-         "resources/common-vb-names.txt"]
+         "resources/common-vb-names.txt", "include/tarnwick_arrays.bas"]
 
 PY = "resources/exports.py"
 BAS = "include/tarnwick.bas"
 README = "resources/README-windows.txt"
 HEADER = "include/tarnwick.h"
+ARRAYS = "include/tarnwick_arrays.bas"
 DEF64 = "resources/tarnwick-x86_64.def"
 
 # Switch off single checks of exports.py, to show that another check
@@ -98,6 +99,22 @@ CASES = [
     ("a loader Declare of the wrong kernel32 function",
      [NO_GENERATED, (BAS, 'Alias "LoadLibraryW"', 'Alias "LoadLibraryA"')], False,
      'Alias "LoadLibraryA" is not a kernel32 function of the loader'),
+    ("an array wrapper's call with an argument too few",
+     [(ARRAYS, "VBPSysRem twPool(LBound(twPool)), twCount\r\n", "VBPSysRem twPool(LBound(twPool))\r\n")], False,
+     "tarnwick_arrays.bas VBA7 line 92: VBPSysRem called with 1 arguments, VBPSysRem takes 2"),
+    ("an array wrapper passing the keys for the colours",
+     [(ARRAYS, "twKeyTotal - 1, twColors(LBound(twColors))", "twKeyTotal - 1, twKeys(LBound(twKeys))")], False,
+     "VBPSysColor's twColors takes ByRef As Single; twKeys(LBound(twKeys)) is ColorKey"),
+    ("an array wrapper calling a function of its own with an argument too many",
+     [(ARRAYS, "twLive = TarnwickLiveCount(twPool)", "twLive = TarnwickLiveCount(twPool, twCount)")], False,
+     "TarnwickLiveCount called with 2 arguments, TarnwickLiveCount takes 1"),
+    ("an array wrapper's If without its End If",
+     [(ARRAYS, "        If twPool(twAt).alive = 1 Then twLive = twLive + 1\r\n",
+       "        If twPool(twAt).alive = 1 Then\r\n twLive = twLive + 1\r\n")], False,
+     "tarnwick_arrays.bas line 60: Next twAt closes If of line 58"),
+    ("an array wrapper's local named count",
+     [(ARRAYS, "    Dim twCount As Long, twLive As Long\r\n", "    Dim count As Long, twLive As Long\r\n")], False,
+     "tarnwick_arrays.bas: a variable or constant, count, is a common name"),
     ("an example call with an argument too few",
      [(README, "        VBPSysRem pool(0), POOL_SIZE\n", "        VBPSysRem pool(0)\n")], False,
      "VBPSysRem called with 1 arguments, VBPSysRem takes 2"),

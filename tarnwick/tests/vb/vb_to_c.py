@@ -162,7 +162,7 @@ class Translator:
             self.declares[d.name.lower()] = (d.name, d.lib, d.alias or d.name,
                                              cm.group(1) if cm else d.alias or d.name, params, d.result)
             return i + 1
-        m = re.fullmatch(r"(?:(Public|Private|Friend)\s+)?(Function|Sub)\s+(\w+)\s*\((.*)\)"
+        m = re.fullmatch(r"(?:(Public|Private|Friend)\s+)?(Function|Sub)\s+(\w+)\s*\((.*?)\)"
                          r"(?:\s+As\s+(\w+)(\(\))?)?", line)
         if m:
             proc = Proc(m.group(3), m.group(2), self.params(m.group(4)), m.group(5), bool(m.group(6)))
@@ -392,6 +392,8 @@ class Translator:
             return "(int16_t)0", "Boolean"
         if low == "vbtextcompare":
             return "(int32_t)1", "Long"
+        if low == "vbobjecterror":
+            return "(int32_t)-2147221504", "Long"
         if low == "vbnullstring":
             return "(vbstr)0", "String"
         if low == "err":
@@ -532,10 +534,10 @@ class Translator:
             if [t.lower() for t in toks[:3]] != ["on", "error", "goto"]:
                 raise Fail("only On Error GoTo")
             if label == "0":
-                out.append(pad + "if (vb_handler) { vb_handler = 0; vb_handlers--; }")
+                out.append(pad + "if (vb_handler == 1) { vb_handler = 0; vb_handlers--; }")
             else:
                 self.handler = label
-                out.append(pad + "if (!vb_handler) { vb_handler = 1; vb_handlers++; }")
+                out.append(pad + "if (vb_handler != 1) { vb_handler = 1; vb_handlers++; }")
             return
         if first == "err" and toks[2].lower() == "raise":
             self.toks, self.at = toks, 3
@@ -739,9 +741,10 @@ class Translator:
         out.append("    goto vb_exit;")
         if self.handler:
             out.append("vb_on_error:")
-            out.append(f"    vb_pending = 0; vb_handler = 0; vb_handlers--; goto vb_label_{self.handler.lower()};")
+            out.append(f"    vb_pending = 0; vb_handler = 2; vb_handlers--; goto vb_label_{self.handler.lower()};")
         out.append("vb_exit:")
-        out.append("    if (vb_handler) { vb_handlers--; if (vb_pending == 0) vb_err_number = 0; }")
+        out.append("    if (vb_handler == 1) vb_handlers--;")
+        out.append("    if (vb_handler && vb_pending == 0) vb_err_number = 0;  /* leaving a handler's procedure clears Err */")
         out.append("    return vb_result;" if rtype != "void" else "    return;")
         out.append("}")
         self.current = None
@@ -782,7 +785,7 @@ class Translator:
             for name, vbtype, mode, array, _ in proc.params:
                 params.append("vbarray *" if array else self.ctype(vbtype) + ("" if mode == "ByVal" else " *"))
             out.append(f"static inline {rtype} p_{low}({', '.join(params) or 'void'});")
-        out.append("static void vb_init(void)")
+        out.append("static inline void vb_init(void)")
         out.append("{")
         for var in self.globals.values():
             out.append(f"    memset(&{var.cname}, 0, sizeof {var.cname});")
@@ -790,7 +793,7 @@ class Translator:
         out.append("    vb_err_number = vb_pending = vb_handlers = 0;")
         out.append("}")
         out.append("/* Forgets every Declare's binding, as a program started again would. */")
-        out.append("static void vb_unbind(void)")
+        out.append("static inline void vb_unbind(void)")
         out.append("{")
         out.extend(f"    b_{low} = 0;" for low in self.declares)
         out.append("}")
