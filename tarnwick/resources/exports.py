@@ -1622,9 +1622,17 @@ def check_readme(module, errors):
                 callables[d.name.lower()] = (d.name, len(d.param_text), len(d.param_text))
         for name, (low, high) in module.procedures.items():
             callables[name.lower()] = (name, low, high)
+        if ARRAYS_BAS.exists():
+            arrays = VbModule(enumerate(ARRAYS_BAS.read_bytes().decode("ascii", errors="replace").splitlines(), 1))
+            for name, (low, high) in arrays.procedures.items():
+                callables[name.lower()] = (name, low, high)
         for name, (low, high) in code.procedures.items():
             callables[name.lower()] = (name, low, high)
         for d in code.declares:
+            if d.lib != "tarnwick.dll":
+                # One of the system's, the example's own.
+                callables[d.name.lower()] = (d.name, len(d.param_text), len(d.param_text))
+                continue
             normal = re.sub(r"\s+", " ", d.text)
             if normal not in bas_lines:
                 errors.append(f"README-windows.txt line {d.number}: this Declare of {d.name} "
