@@ -123,6 +123,7 @@ Public Enum TarnwickLoadCode
     twLoadOtherDll = &H20000001 ' another tarnwick.dll is loaded in the program already: TarnwickLoadedFrom names it
     twLoadWebFolder = &H20000002 ' the folder is a web address with no local sync folder for it
     twLoadNoFolder = &H20000003 ' no folder: the document is not saved yet
+    twLoadOlderDll = &H20000004 ' the DLL is older than this module (its file version), or has no version
 End Enum
 
 ' The exports in ordinal order; then the ...Ptr forms, whose arrays are addresses.
@@ -188,6 +189,10 @@ Private Declare PtrSafe Function twGetModuleFileNameW Lib "kernel32" Alias "GetM
 Private Declare PtrSafe Function twGetFileAttributesW Lib "kernel32" Alias "GetFileAttributesW" (ByVal twFileName As LongPtr) As Long
 Private Declare PtrSafe Function twGetFullPathNameW Lib "kernel32" Alias "GetFullPathNameW" (ByVal twFileName As LongPtr, ByVal twRoom As Long, ByVal twBuffer As LongPtr, ByVal twFilePart As LongPtr) As Long
 Private Declare PtrSafe Function twGetEnvironmentVariableW Lib "kernel32" Alias "GetEnvironmentVariableW" (ByVal twVariable As LongPtr, ByVal twBuffer As LongPtr, ByVal twRoom As Long) As Long
+Private Declare PtrSafe Sub twCopyMemory Lib "kernel32" Alias "RtlMoveMemory" (ByRef twDestination As Any, ByVal twSource As LongPtr, ByVal twBytes As LongPtr)
+Private Declare PtrSafe Function twGetFileVersionInfoSizeW Lib "version" Alias "GetFileVersionInfoSizeW" (ByVal twFileName As LongPtr, ByVal twUnused As LongPtr) As Long
+Private Declare PtrSafe Function twGetFileVersionInfoW Lib "version" Alias "GetFileVersionInfoW" (ByVal twFileName As LongPtr, ByVal twUnused As Long, ByVal twRoom As Long, ByRef twData As Any) As Long
+Private Declare PtrSafe Function twVerQueryValueW Lib "version" Alias "VerQueryValueW" (ByRef twData As Any, ByVal twItem As LongPtr, ByRef twAddress As LongPtr, ByRef twLength As Long) As Long
 #Else
 Private Declare Function twGetModuleHandleW Lib "kernel32" Alias "GetModuleHandleW" (ByVal twModuleName As Long) As Long
 Private Declare Function twLoadLibraryW Lib "kernel32" Alias "LoadLibraryW" (ByVal twFileName As Long) As Long
@@ -195,10 +200,17 @@ Private Declare Function twGetModuleFileNameW Lib "kernel32" Alias "GetModuleFil
 Private Declare Function twGetFileAttributesW Lib "kernel32" Alias "GetFileAttributesW" (ByVal twFileName As Long) As Long
 Private Declare Function twGetFullPathNameW Lib "kernel32" Alias "GetFullPathNameW" (ByVal twFileName As Long, ByVal twRoom As Long, ByVal twBuffer As Long, ByVal twFilePart As Long) As Long
 Private Declare Function twGetEnvironmentVariableW Lib "kernel32" Alias "GetEnvironmentVariableW" (ByVal twVariable As Long, ByVal twBuffer As Long, ByVal twRoom As Long) As Long
+Private Declare Sub twCopyMemory Lib "kernel32" Alias "RtlMoveMemory" (ByRef twDestination As Any, ByVal twSource As Long, ByVal twBytes As Long)
+Private Declare Function twGetFileVersionInfoSizeW Lib "version" Alias "GetFileVersionInfoSizeW" (ByVal twFileName As Long, ByVal twUnused As Long) As Long
+Private Declare Function twGetFileVersionInfoW Lib "version" Alias "GetFileVersionInfoW" (ByVal twFileName As Long, ByVal twUnused As Long, ByVal twRoom As Long, ByRef twData As Any) As Long
+Private Declare Function twVerQueryValueW Lib "version" Alias "VerQueryValueW" (ByRef twData As Any, ByVal twItem As Long, ByRef twAddress As Long, ByRef twLength As Long) As Long
 #End If
 
 ' What TarnwickLoad last found (TarnwickLoadError); a reset clears it.
 Private twLoadCode As Long
+' The file version this module was made for, high and low halves.
+Private Const twVersionHigh As Long = &H10000&
+Private Const twVersionLow As Long = &H0&
 
 ' TarnwickLoad loads tarnwick.dll by its full path, after which every Declare
 ' above finds it, whatever the current folder and the PATH. twFolder: the
@@ -237,6 +249,10 @@ Public Function TarnwickLoad(ByVal twFolder As String) As Boolean
     End If
     If StrComp(TarnwickLoadedFrom(), twFile, vbTextCompare) <> 0 Then
         twLoadCode = twLoadOtherDll
+        Exit Function
+    End If
+    If Not twRecentEnough(twFile) Then
+        twLoadCode = twLoadOlderDll
         Exit Function
     End If
     TarnwickLoad = True
@@ -335,6 +351,34 @@ Private Function twAfterFolders(ByVal twPath As String, ByVal twCount As Long) A
         twCount = twCount - 1
     Loop
     twAfterFolders = twPath
+End Function
+
+' The file version of twFile (its version resource) is at least the one this
+' module was made for; False for an older DLL or one without a version.
+Private Function twRecentEnough(ByVal twFile As String) As Boolean
+#If VBA7 Then
+    Dim twAddress As LongPtr
+#Else
+    Dim twAddress As Long
+#End If
+    Dim twData() As Byte, twFixed(0 To 3) As Long
+    Dim twRoom As Long, twLength As Long, twItem As String
+    twRoom = twGetFileVersionInfoSizeW(StrPtr(twFile), 0)
+    If twRoom <= 0 Then Exit Function
+    ReDim twData(0 To twRoom - 1)
+    If twGetFileVersionInfoW(StrPtr(twFile), 0, twRoom, twData(0)) = 0 Then Exit Function
+    twItem = "\"
+    If twVerQueryValueW(twData(0), StrPtr(twItem), twAddress, twLength) = 0 Then Exit Function
+    If twLength < 16 Then Exit Function
+    ' VS_FIXEDFILEINFO: its signature, its own version, then the file
+    ' version's high and low halves (major * 65536 + minor, and so on).
+    twCopyMemory twFixed(0), twAddress, 16
+    If twFixed(0) <> &HFEEF04BD Then Exit Function
+    If twFixed(2) = twVersionHigh Then
+        twRecentEnough = (twFixed(3) >= twVersionLow)
+    Else
+        twRecentEnough = (twFixed(2) > twVersionHigh)
+    End If
 End Function
 
 ' An environment variable as Windows holds it (Environ$ loses the characters

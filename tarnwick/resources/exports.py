@@ -369,7 +369,13 @@ LOADER_CODES = ("TarnwickLoadCode", [
     ("twLoadOtherDll", 0x20000001, "another tarnwick.dll is loaded in the program already: TarnwickLoadedFrom names it"),
     ("twLoadWebFolder", 0x20000002, "the folder is a web address with no local sync folder for it"),
     ("twLoadNoFolder", 0x20000003, "no folder: the document is not saved yet"),
+    ("twLoadOlderDll", 0x20000004, "the DLL is older than this module (its file version), or has no version"),
 ])
+
+# The file version this module is made for: TarnwickLoad refuses a DLL whose
+# version resource gives an older one. --check compares it with the
+# project's version in CMakeLists.txt.
+KIT_VERSION = (1, 0, 0, 0)
 
 # The exports again under other VB names, with every address of an array or
 # record passed ByVal As LongPtr: for memory the host holds itself (a
@@ -382,26 +388,38 @@ ADDRESS_VARIANTS = [
     (20, "VBPSysCreateBBPtr"),
 ]
 
-# The loader's imports from kernel32: (name in this module, kernel32 export,
-# [(parameter, kind)], result kind); a kind is "address" (LongPtr in VBA7,
-# Long in VB6) or "Long". Private, under their own names, so they clash with
-# no Declare of the host's.
+# The loader's imports: (name in this module, DLL, export, [(parameter,
+# kind)], result kind or None for a Sub). Kinds: "address" (ByVal LongPtr in
+# VBA7, Long in VB6), "Long" (ByVal), "Any" (ByRef As Any), "*address" and
+# "*Long" (ByRef). Private, under their own names, so they clash with no
+# Declare of the host's.
 LOADER_IMPORTS = [
-    ("twGetModuleHandleW", "GetModuleHandleW", [("twModuleName", "address")], "address"),
-    ("twLoadLibraryW", "LoadLibraryW", [("twFileName", "address")], "address"),
-    ("twGetModuleFileNameW", "GetModuleFileNameW",
+    ("twGetModuleHandleW", "kernel32", "GetModuleHandleW", [("twModuleName", "address")], "address"),
+    ("twLoadLibraryW", "kernel32", "LoadLibraryW", [("twFileName", "address")], "address"),
+    ("twGetModuleFileNameW", "kernel32", "GetModuleFileNameW",
      [("twModule", "address"), ("twBuffer", "address"), ("twRoom", "Long")], "Long"),
-    ("twGetFileAttributesW", "GetFileAttributesW", [("twFileName", "address")], "Long"),
-    ("twGetFullPathNameW", "GetFullPathNameW",
+    ("twGetFileAttributesW", "kernel32", "GetFileAttributesW", [("twFileName", "address")], "Long"),
+    ("twGetFullPathNameW", "kernel32", "GetFullPathNameW",
      [("twFileName", "address"), ("twRoom", "Long"), ("twBuffer", "address"), ("twFilePart", "address")],
      "Long"),
-    ("twGetEnvironmentVariableW", "GetEnvironmentVariableW",
+    ("twGetEnvironmentVariableW", "kernel32", "GetEnvironmentVariableW",
      [("twVariable", "address"), ("twBuffer", "address"), ("twRoom", "Long")], "Long"),
+    ("twCopyMemory", "kernel32", "RtlMoveMemory",
+     [("twDestination", "Any"), ("twSource", "address"), ("twBytes", "address")], None),
+    ("twGetFileVersionInfoSizeW", "version", "GetFileVersionInfoSizeW",
+     [("twFileName", "address"), ("twUnused", "address")], "Long"),
+    ("twGetFileVersionInfoW", "version", "GetFileVersionInfoW",
+     [("twFileName", "address"), ("twUnused", "Long"), ("twRoom", "Long"), ("twData", "Any")], "Long"),
+    ("twVerQueryValueW", "version", "VerQueryValueW",
+     [("twData", "Any"), ("twItem", "address"), ("twAddress", "*address"), ("twLength", "*Long")], "Long"),
 ]
 
 LOADER = r"""
 ' What TarnwickLoad last found (TarnwickLoadError); a reset clears it.
 Private twLoadCode As Long
+' The file version this module was made for, high and low halves.
+Private Const twVersionHigh As Long = {high}
+Private Const twVersionLow As Long = {low}
 
 ' TarnwickLoad loads tarnwick.dll by its full path, after which every Declare
 ' above finds it, whatever the current folder and the PATH. twFolder: the
@@ -440,6 +458,10 @@ Public Function TarnwickLoad(ByVal twFolder As String) As Boolean
     End If
     If StrComp(TarnwickLoadedFrom(), twFile, vbTextCompare) <> 0 Then
         twLoadCode = twLoadOtherDll
+        Exit Function
+    End If
+    If Not twRecentEnough(twFile) Then
+        twLoadCode = twLoadOlderDll
         Exit Function
     End If
     TarnwickLoad = True
@@ -540,6 +562,34 @@ Private Function twAfterFolders(ByVal twPath As String, ByVal twCount As Long) A
     twAfterFolders = twPath
 End Function
 
+' The file version of twFile (its version resource) is at least the one this
+' module was made for; False for an older DLL or one without a version.
+Private Function twRecentEnough(ByVal twFile As String) As Boolean
+#If VBA7 Then
+    Dim twAddress As LongPtr
+#Else
+    Dim twAddress As Long
+#End If
+    Dim twData() As Byte, twFixed(0 To 3) As Long
+    Dim twRoom As Long, twLength As Long, twItem As String
+    twRoom = twGetFileVersionInfoSizeW(StrPtr(twFile), 0)
+    If twRoom <= 0 Then Exit Function
+    ReDim twData(0 To twRoom - 1)
+    If twGetFileVersionInfoW(StrPtr(twFile), 0, twRoom, twData(0)) = 0 Then Exit Function
+    twItem = "\"
+    If twVerQueryValueW(twData(0), StrPtr(twItem), twAddress, twLength) = 0 Then Exit Function
+    If twLength < 16 Then Exit Function
+    ' VS_FIXEDFILEINFO: its signature, its own version, then the file
+    ' version's high and low halves (major * 65536 + minor, and so on).
+    twCopyMemory twFixed(0), twAddress, 16
+    If twFixed(0) <> &HFEEF04BD Then Exit Function
+    If twFixed(2) = twVersionHigh Then
+        twRecentEnough = (twFixed(3) >= twVersionLow)
+    Else
+        twRecentEnough = (twFixed(2) > twVersionHigh)
+    End If
+End Function
+
 ' An environment variable as Windows holds it (Environ$ loses the characters
 ' outside the code page); "" when it is not set.
 Private Function twEnvironment(ByVal twVariable As String) As String
@@ -577,12 +627,19 @@ def vb_declare(e, vba7, name=None):
             f'({params}) As {result} \' {e.name}')
 
 
-def loader_declare(name, alias, params, result, vba7):
+def loader_param(param, kind, vba7):
+    mode = "ByRef" if kind.startswith("*") or kind == "Any" else "ByVal"
+    vbtype = {"address": vb_type("LongPtr", vba7), "Long": "Long", "Any": "Any"}[kind.lstrip("*")]
+    return f"{mode} {param} As {vbtype}"
+
+
+def loader_declare(name, lib, alias, params, result, vba7):
     safe = "PtrSafe " if vba7 else ""
-    kinds = {"address": vb_type("LongPtr", vba7), "Long": "Long"}
-    text = ", ".join(f"ByVal {param} As {kinds[kind]}" for param, kind in params)
-    return (f'Private Declare {safe}Function {name} Lib "kernel32" Alias "{alias}" '
-            f'({text}) As {kinds[result]}')
+    text = ", ".join(loader_param(param, kind, vba7) for param, kind in params)
+    if result is None:
+        return f'Private Declare {safe}Sub {name} Lib "{lib}" Alias "{alias}" ({text})'
+    result = vb_type("LongPtr", vba7) if result == "address" else result
+    return f'Private Declare {safe}Function {name} Lib "{lib}" Alias "{alias}" ({text}) As {result}'
 
 
 def vb_enum(table, comment):
@@ -620,7 +677,8 @@ def render_bas():
     lines.append("#Else")
     lines.extend(loader_declare(*imp, False) for imp in LOADER_IMPORTS)
     lines.append("#End If")
-    lines.extend(LOADER.splitlines())
+    high, low = KIT_VERSION[0] << 16 | KIT_VERSION[1], KIT_VERSION[2] << 16 | KIT_VERSION[3]
+    lines.extend(LOADER.replace("{high}", f"&H{high:X}&").replace("{low}", f"&H{low:X}&").splitlines())
     # VB6 and the VBA editor read modules with CRLF line ends.
     return "\r\n".join(lines) + "\r\n"
 
@@ -977,7 +1035,7 @@ def check_bas_structure(module, errors):
     """Every Declare of the library lies in #If VBA7 Then (with PtrSafe) or in
     its #Else (without); the two branches declare the same names."""
     for d in module.declares:
-        if d.lib != "tarnwick.dll" and d.lib != "kernel32":
+        if d.lib not in ("tarnwick.dll", "kernel32", "version"):
             errors.append(f"tarnwick.bas line {d.number}: {d.name} from {d.lib!r}")
         if d.branch is None:
             errors.append(f"tarnwick.bas line {d.number}: Declare of {d.name} outside #If VBA7")
@@ -1301,16 +1359,22 @@ def check_bas_against_header(module, errors):
                 errors.append(f"Type {name}: member {member} where tarnwick.h has {field}")
 
 
-# The loader's imports as kernel32 exports them: (parameters, result), each
-# an address or handle ("address": LongPtr under VBA7, Long in VB6) or a
-# DWORD (Long).
+# The loader's imports as Windows exports them: {export: (DLL, parameters,
+# result)}; a parameter or result "address" (a handle, a pointer: LongPtr
+# under VBA7, Long in VB6), "Long" (a DWORD), "Any" (a buffer by
+# reference), "*address" and "*Long" (written through a pointer), None for
+# no result (a Sub).
 KERNEL32_IMPORTS = {
-    "GetModuleHandleW": (["address"], "address"),
-    "LoadLibraryW": (["address"], "address"),
-    "GetModuleFileNameW": (["address", "address", "Long"], "Long"),
-    "GetFileAttributesW": (["address"], "Long"),
-    "GetFullPathNameW": (["address", "Long", "address", "address"], "Long"),
-    "GetEnvironmentVariableW": (["address", "address", "Long"], "Long"),
+    "GetModuleHandleW": ("kernel32", ["address"], "address"),
+    "LoadLibraryW": ("kernel32", ["address"], "address"),
+    "GetModuleFileNameW": ("kernel32", ["address", "address", "Long"], "Long"),
+    "GetFileAttributesW": ("kernel32", ["address"], "Long"),
+    "GetFullPathNameW": ("kernel32", ["address", "Long", "address", "address"], "Long"),
+    "GetEnvironmentVariableW": ("kernel32", ["address", "address", "Long"], "Long"),
+    "RtlMoveMemory": ("kernel32", ["Any", "address", "address"], None),
+    "GetFileVersionInfoSizeW": ("version", ["address", "address"], "Long"),
+    "GetFileVersionInfoW": ("version", ["address", "Long", "Long", "Any"], "Long"),
+    "VerQueryValueW": ("version", ["Any", "address", "*address", "*Long"], "Long"),
 }
 
 
@@ -1328,31 +1392,33 @@ def check_loader(module, errors):
     for branch in ("VBA7", "VB6"):
         vba7 = branch == "VBA7"
         address = "LongPtr" if vba7 else "Long"
-        imports = [d for d in module.declares if d.lib == "kernel32" and d.branch == branch]
+        imports = [d for d in module.declares if d.lib in ("kernel32", "version") and d.branch == branch]
         aliases = {d.alias for d in imports}
         for missing in sorted(set(KERNEL32_IMPORTS) - aliases):
             errors.append(f"tarnwick.bas {branch}: the loader's Declare of {missing} is missing")
         for d in imports:
-            if d.alias not in KERNEL32_IMPORTS:
+            if d.alias not in KERNEL32_IMPORTS or KERNEL32_IMPORTS[d.alias][0] != d.lib:
                 errors.append(f"tarnwick.bas {branch}: {d.name}: Alias \"{d.alias}\" is not a "
-                              f"kernel32 function of the loader")
+                              f"{d.lib} function of the loader")
                 continue
             try:
                 params = d.params()
             except ValueError as err:
                 errors.append(f"tarnwick.bas {branch}: {d.name}: {err}")
                 continue
-            kinds, result = KERNEL32_IMPORTS[d.alias]
-            want = [("ByVal", address if kind == "address" else kind) for kind in kinds]
+            _, kinds, result = KERNEL32_IMPORTS[d.alias]
+            want = [("ByRef" if kind.startswith("*") or kind == "Any" else "ByVal",
+                     address if kind.lstrip("*") == "address" else kind.lstrip("*")) for kind in kinds]
             result = address if result == "address" else result
             if [(mode, vbtype) for mode, _, vbtype in params] != want:
                 errors.append(f"tarnwick.bas {branch}: {d.name} ({', '.join(d.param_text)}): "
-                              f"{d.alias} takes ({', '.join(f'ByVal {t}' for _, t in want)})")
+                              f"{d.alias} takes ({', '.join(f'{m} {t}' for m, t in want)})")
             if d.result != result:
                 errors.append(f"tarnwick.bas {branch}: {d.name} returns {d.result}: "
                               f"{d.alias} returns {result}")
-            if d.visibility != "Private" or d.kind != "Function":
-                errors.append(f"tarnwick.bas {branch}: {d.name} is not a Private Declare Function")
+            if d.visibility != "Private" or d.kind != ("Sub" if result is None else "Function"):
+                errors.append(f"tarnwick.bas {branch}: {d.name} is not a Private Declare "
+                              f"{'Sub' if result is None else 'Function'}")
         callables = {name.lower(): (name, low, high) for name, (low, high) in module.procedures.items()}
         for d in module.declares:
             if d.branch == branch:
@@ -1422,6 +1488,23 @@ def check_names(module, where, errors):
         for _, name, _ in params:
             if not re.fullmatch(r"tw[A-Z]\w*", name):
                 errors.append(f"{where}: {d.name}({name}): a parameter name is tw and a capital")
+
+
+def check_kit_version(errors):
+    """KIT_VERSION is the project's version (CMakeLists.txt), and the
+    loader's constants in tarnwick.bas carry it."""
+    cmake = (TARNWICK.parent / "CMakeLists.txt")
+    if not cmake.exists():
+        return
+    m = re.search(r"project\(\s*tarnwick\s+VERSION\s+([\d.]+)", cmake.read_text())
+    want = tuple(int(x) for x in (m.group(1).split(".") + ["0"] * 4)[:4]) if m else None
+    if want != KIT_VERSION:
+        errors.append(f"KIT_VERSION {KIT_VERSION} is not the project's version {want}")
+    bas = BAS.read_bytes().decode("ascii", errors="replace")
+    found = dict(re.findall(r"Private Const (twVersion(?:High|Low)) As Long = &H([0-9A-F]+)&", bas))
+    if (int(found.get("twVersionHigh", "-1"), 16), int(found.get("twVersionLow", "-1"), 16)) != \
+            (KIT_VERSION[0] << 16 | KIT_VERSION[1], KIT_VERSION[2] << 16 | KIT_VERSION[3]):
+        errors.append(f"tarnwick.bas: twVersionHigh and twVersionLow are not {KIT_VERSION}")
 
 
 def check_enums(module, errors):
@@ -1673,6 +1756,7 @@ def main(argv):
             check_loader(module, errors)
             check_names(module, "tarnwick.bas", errors)
             check_enums(module, errors)
+            check_kit_version(errors)
             check_arrays_module(module, errors)
             check_readme(module, errors)
         check_header(errors)

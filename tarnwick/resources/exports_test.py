@@ -22,7 +22,8 @@ HERE = Path(__file__).resolve().parent
 TARNWICK = HERE.parent
 FILES = ["include/tarnwick.h", "include/tarnwick.bas", "resources/exports.py",
          "resources/tarnwick.def", "resources/tarnwick-x86_64.def", "resources/README-windows.txt",
-         "resources/common-vb-names.txt", "include/tarnwick_arrays.bas"]
+         "resources/common-vb-names.txt", "include/tarnwick_arrays.bas",
+         "../CMakeLists.txt"]
 
 PY = "resources/exports.py"
 BAS = "include/tarnwick.bas"
@@ -71,6 +72,13 @@ CASES = [
     ("a parameter without tw, not on the list",
      [NO_GENERATED, (BAS, "ByVal twLifeBase As Single", "ByVal lifeBase As Single")], False,
      "tarnwick.bas: VBPSysSpawn(lifeBase): a parameter name is tw and a capital"),
+    ("a version that is not the project's",
+     [(PY, "KIT_VERSION = (1, 0, 0, 0)", "KIT_VERSION = (1, 1, 0, 0)")], True,
+     "KIT_VERSION (1, 1, 0, 0) is not the project's version (1, 0, 0, 0)"),
+    ("VerQueryValueW's length passed by value",
+     [NO_GENERATED, (BAS, "ByRef twAddress As LongPtr, ByRef twLength As Long", "ByRef twAddress As LongPtr, ByVal twLength As Long")],
+     False, "VBA7: twVerQueryValueW (ByRef twData As Any, ByVal twItem As LongPtr, ByRef twAddress As LongPtr, "
+     "ByVal twLength As Long): VerQueryValueW takes (ByRef Any, ByVal LongPtr, ByRef LongPtr, ByRef Long)"),
     ("a result code of the wrong value in the table",
      [(PY, '("twBufError", -5, "Z_BUF_ERROR")', '("twBufError", -7, "Z_BUF_ERROR")')], True,
      "RESULT_ENUM: twBufError = -7 (Z_BUF_ERROR) is not a code of tarnwick.h"),
@@ -85,7 +93,8 @@ CASES = [
                           '(ByVal twModuleName As Long) As Long\r\n', '')], False,
      "VB6: the loader's Declare of GetModuleHandleW is missing"),
     ("a missing loader Declare, dropped from the loader's imports",
-     [(PY, '    ("twGetModuleHandleW", "GetModuleHandleW", [("twModuleName", "address")], "address"),\n', '')],
+     [(PY, '    ("twGetModuleHandleW", "kernel32", "GetModuleHandleW", [("twModuleName", "address")], "address"),\n',
+       '')],
      True, "VBA7: the loader's Declare of GetModuleHandleW is missing"),
     ("a loader Declare without LongPtr in VBA7",
      [NO_GENERATED, (BAS, "(ByVal twFileName As LongPtr) As LongPtr", "(ByVal twFileName As Long) As Long")],

@@ -72,6 +72,37 @@ static void put_dll(const wchar_t *folder, const wchar_t *from)
     CloseHandle(h);
 }
 
+/* folder\tarnwick.dll, the built DLL with the file version of its version
+   resource (the high half, major * 65536 + minor) set to high. */
+static void put_versioned_dll(const wchar_t *folder, uint32_t high)
+{
+    wchar_t to[MAX_PATH];
+    put_dll(folder, built_dll);
+    join(to, folder, L"tarnwick.dll");
+    HANDLE h = CreateFileW(to, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    DWORD size = GetFileSize(h, NULL), done;
+    uint8_t *bytes = malloc(size);
+    ReadFile(h, bytes, size, &done, NULL);
+    int patched = 0;
+    for (DWORD i = 0; i + 16 <= size; i += 4) {
+        uint32_t word;
+        memcpy(&word, bytes + i, 4);
+        if (word == 0xFEEF04BDu) {  /* VS_FIXEDFILEINFO */
+            memcpy(bytes + i + 8, &high, 4);
+            patched = 1;
+            break;
+        }
+    }
+    SetFilePointer(h, 0, NULL, FILE_BEGIN);
+    WriteFile(h, bytes, size, &done, NULL);
+    CloseHandle(h);
+    free(bytes);
+    if (!patched) {
+        fprintf(stderr, "no version resource in %ls\n", to);
+        exit(2);
+    }
+}
+
 /* A kit: folder\windows\ and folder\windows64\, each with its DLL. */
 static void make_kit(const wchar_t *folder)
 {
@@ -203,6 +234,24 @@ int main(void)
     free_all();
     expect("no folder (a document not saved)", L"", 0, 0x20000003, NULL);
     free_all();
+
+    /* The file version: 0.9 is older than the module, 1.1 and 2.0 newer. */
+    static const struct { const wchar_t *name; uint32_t high; int16_t loaded; int32_t code; } versions[] = {
+        {L"version 0.9", 0x00000009, 0, 0x20000004},
+        {L"version 1.1", 0x00010001, -1, 0},
+        {L"version 2.0", 0x00020000, -1, 0},
+    };
+    for (size_t i = 0; i < sizeof versions / sizeof versions[0]; i++) {
+        wchar_t folder[MAX_PATH], dll[MAX_PATH];
+        char what[64];
+        join(folder, root, versions[i].name);
+        make_dir(folder);
+        put_versioned_dll(folder, versions[i].high);
+        join(dll, folder, L"tarnwick.dll");
+        snprintf(what, sizeof what, "a DLL of %ls", versions[i].name);
+        expect(what, folder, versions[i].loaded, versions[i].code, dll);
+        free_all();
+    }
 
     /* A path with characters outside every code page. */
     wchar_t wide[MAX_PATH], wide_dll[MAX_PATH], wide_own[MAX_PATH];
