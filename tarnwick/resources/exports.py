@@ -3,17 +3,20 @@
 ordinals, results and parameters (C types and names; how Visual Basic passes
 each follows from its C type).
 
-    python3 exports.py          writes include/tarnwick.bas (the Types, a
-                                Declare with Alias for every export, and the
-                                loader TarnwickLoad) and
+    python3 exports.py          writes include/tarnwick.bas (the Types, the
+                                Enums of the result and loader codes, a
+                                Declare with an ordinal Alias for every
+                                export and the ...Ptr forms, and the loader
+                                TarnwickLoad) and
                                 resources/tarnwick-x86_64.def from the table
     python3 exports.py --check  checks, without writing, that
                                 - both generated files are current;
                                 - tarnwick.def (32-bit) lists the same names at
                                   the same ordinals, and each @N equals the
                                   bytes that the 32-bit Declare pushes;
-                                - each Declare's Alias is the exact name that
-                                  both .def files export at its ordinal;
+                                - each Declare's Alias is the ordinal at
+                                  which both .def files export the name its
+                                  comment gives;
                                 - tarnwick.h declares each export with the
                                   table's result and parameter types and names,
                                   its ordinal list agrees, and each export's
@@ -25,8 +28,20 @@ each follows from its C type).
                                   tarnwick.h alone (not the table): every
                                   ByVal/ByRef, parameter and result type, and
                                   every Type member's type;
-                                - the loader's kernel32 Declares (names,
-                                  PtrSafe, LongPtr) and its calls;
+                                - the loader's kernel32 and version.dll
+                                  Declares (names, PtrSafe, parameter and
+                                  result types) and its calls, and its
+                                  version (KIT_VERSION) against
+                                  CMakeLists.txt;
+                                - no parameter, member, variable or Enum
+                                  member is on common-vb-names.txt, and every
+                                  Declare parameter is spelt tw...;
+                                - the Enums: TarnwickResult holds the codes
+                                  tarnwick.h gives, TarnwickLoadCode the
+                                  table's;
+                                - tarnwick_arrays.bas (hand-written): its
+                                  blocks, its calls and their ByRef argument
+                                  types against tarnwick.bas, its names;
                                 - the VB code of README-windows.txt calls only
                                   what tarnwick.bas declares, with the declared
                                   number of arguments, and its worked example
