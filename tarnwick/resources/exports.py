@@ -1712,6 +1712,10 @@ def check_readme(module, errors):
                  (line for _, line in vb_logical_lines(enumerate(BAS.read_text(errors="replace").splitlines(), 1)))}
     if EXAMPLE_TITLE not in sections:
         errors.append(f"README-windows.txt: no code under \"{EXAMPLE_TITLE}\"")
+    text = README.read_text(encoding="ascii", errors="replace")
+    for member, value, _ in LOADER_CODES[1]:
+        if not re.search(rf"\b{member}\b", text):
+            errors.append(f"README-windows.txt does not explain the loader code {member} ({value:#x})")
     for title, lines in sections.items():
         code = VbModule(lines)
         callables = {}

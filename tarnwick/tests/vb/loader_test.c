@@ -116,6 +116,28 @@ static void make_kit(const wchar_t *folder)
     put_dll(other, other_dll);
 }
 
+/* Deletes folder and everything in it. */
+static void remove_tree(const wchar_t *folder)
+{
+    wchar_t pattern[MAX_PATH], path[MAX_PATH];
+    WIN32_FIND_DATAW found;
+    join(pattern, folder, L"*");
+    HANDLE h = FindFirstFileW(pattern, &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0)
+                continue;
+            join(path, folder, found.cFileName);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                remove_tree(path);
+            else
+                DeleteFileW(path);
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryW(folder);
+}
+
 /* The expected outcome of one TarnwickLoad call. */
 static void expect(const char *what, const wchar_t *folder, int16_t loaded, int32_t code, const wchar_t *from)
 {
@@ -304,6 +326,11 @@ int main(void)
            L"https://contoso-my.sharepoint.com/personal/ann_contoso_com/Documents/tarnwick kit", -1, 0, work_dll);
     free_all();
 
+    remove_tree(root);
+    if (GetFileAttributesW(root) != INVALID_FILE_ATTRIBUTES) {
+        printf("FAILED: %ls is still there\n", root);
+        failures++;
+    }
     printf("%d failed\n", failures);
     return failures ? 1 : 0;
 }
