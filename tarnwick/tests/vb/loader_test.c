@@ -10,7 +10,8 @@
    build tree (build/win64/bin for build/win32, and the reverse) or, where
    that is not built, a file that is no DLL, which Windows refuses in the
    same way (193). Every scenario starts with no tarnwick.dll in the
-   process, and frees all it loaded. */
+   process, and frees all it loaded. For the decoy beside the host the
+   program runs a copy of itself with a tarnwick.dll beside that copy. */
 #include "loader_vb.c"
 
 #include <wchar.h>
@@ -163,9 +164,76 @@ static void expect(const char *what, const wchar_t *folder, int16_t loaded, int3
     }
 }
 
+/* The decoy beside the host: this program, copied into a folder with a
+   tarnwick.dll beside it, runs as a host whose first Declare call loads
+   that DLL (Windows searches the program's folder first), then calls
+   TarnwickLoad with the kit that TW_VB_KIT names. */
+static int beside_host(void)
+{
+    wchar_t kit[MAX_PATH], own_dll[MAX_PATH], kit_dll[MAX_PATH];
+    GetEnvironmentVariableW(L"TW_VB_KIT", kit, MAX_PATH);
+    GetModuleFileNameW(NULL, own_dll, MAX_PATH);
+    wcscpy(wcsrchr(own_dll, L'\\') + 1, L"tarnwick.dll");
+    swprintf(kit_dll, MAX_PATH, L"%ls\\%ls\\tarnwick.dll", kit, own_kind);
+    vb_init();
+    double early = d_axb(2.0, 3.0);  /* a Declare, called first */
+    if (early != 6.0) {
+        printf("FAILED: the host's first Declare gave %g\n", early);
+        return 1;
+    }
+    expect("a decoy beside the host, loaded by its first Declare", kit, 0, 0x20000001, own_dll);
+    /* And without it, the same host loads the kit's. */
+    FreeLibrary(GetModuleHandleW(L"tarnwick.dll"));
+    vb_unbind();
+    expect("the same host once the decoy is unloaded", kit, -1, 0, kit_dll);
+    return failures;
+}
+
+static void run_beside_host(const wchar_t *kit)
+{
+    wchar_t host[MAX_PATH], host_exe[MAX_PATH], exe[MAX_PATH];
+    join(host, root, L"host");
+    make_dir(host);
+    put_dll(host, built_dll);
+    GetModuleFileNameW(NULL, exe, MAX_PATH);
+    join(host_exe, host, L"host.exe");
+    if (!CopyFileW(exe, host_exe, FALSE)) {
+        printf("FAILED: cannot copy this program: %lu\n", GetLastError());
+        failures++;
+        return;
+    }
+    SetEnvironmentVariableW(L"TW_VB_KIT", kit);
+    SetEnvironmentVariableW(L"TW_VB_BESIDE_HOST", L"1");
+    STARTUPINFOW start;
+    memset(&start, 0, sizeof start);
+    start.cb = sizeof start;
+    PROCESS_INFORMATION child;
+    wchar_t command[MAX_PATH + 2];
+    swprintf(command, MAX_PATH + 2, L"\"%ls\"", host_exe);
+    fflush(stdout);
+    if (!CreateProcessW(host_exe, command, NULL, NULL, TRUE, 0, NULL, host, &start, &child)) {
+        printf("FAILED: cannot start the host: %lu\n", GetLastError());
+        failures++;
+    } else {
+        DWORD code = 1;
+        WaitForSingleObject(child.hProcess, 60000);
+        GetExitCodeProcess(child.hProcess, &code);
+        CloseHandle(child.hProcess);
+        CloseHandle(child.hThread);
+        if (code != 0) {
+            printf("FAILED: the host beside its decoy (exit %lu)\n", code);
+            failures++;
+        }
+    }
+    SetEnvironmentVariableW(L"TW_VB_BESIDE_HOST", NULL);
+    SetEnvironmentVariableW(L"TW_VB_KIT", NULL);
+}
+
 int main(void)
 {
     wchar_t exe[MAX_PATH], temp[MAX_PATH];
+    if (GetEnvironmentVariableW(L"TW_VB_BESIDE_HOST", temp, MAX_PATH) > 0)
+        return beside_host();
     GetModuleFileNameW(NULL, exe, MAX_PATH);
     *wcsrchr(exe, L'\\') = 0;  /* bin\without-dll */
     *wcsrchr(exe, L'\\') = 0;  /* bin */
@@ -219,11 +287,13 @@ int main(void)
     expect("another folder after the first", kit, 0, 0x20000001, plain_dll);
     free_all();
 
-    /* A decoy: a tarnwick.dll that a Declare loaded from the search path
-       before TarnwickLoad ran (here the DLL directory of the process), and
-       one that another add-in loaded by its full path. */
+    /* A decoy: a tarnwick.dll that a Declare loaded from beside the host
+       before TarnwickLoad ran, one from the search path (the DLL directory
+       of the process), and one that another add-in loaded by its full
+       path. */
+    run_beside_host(kit);
     wchar_t decoy[MAX_PATH], decoy_dll[MAX_PATH];
-    join(decoy, root, L"beside the host");
+    join(decoy, root, L"on the search path");
     make_dir(decoy);
     put_dll(decoy, built_dll);
     join(decoy_dll, decoy, L"tarnwick.dll");
