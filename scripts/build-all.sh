@@ -17,7 +17,7 @@ done
 
 rm -rf dist
 mkdir -p dist/include dist/linux dist/windows dist/windows64
-cp tarnwick/include/tarnwick.h tarnwick/include/tarnwick.bas dist/include/
+cp tarnwick/include/tarnwick.h tarnwick/include/tarnwick.bas tarnwick/include/tarnwick_arrays.bas dist/include/
 cp tarnwick/resources/third-party-notices.txt dist/NOTICES.txt
 cp -P build/native/bin/libtarnwick.so build/native/bin/libtarnwick.so.1* dist/linux/ # the links too
 cp build/native/bin/glimvane dist/linux/

@@ -7,6 +7,7 @@
 #                                           tarnwick64.tlb), when built
 #   tarnwick-1.0.0-windows/include/tarnwick.h
 #   tarnwick-1.0.0-windows/tarnwick.bas     when present
+#   tarnwick-1.0.0-windows/tarnwick_arrays.bas  when present
 #   tarnwick-1.0.0-windows/glimvane.exe     when built
 # Text files get Windows line ends. Each DLL must be of its folder's kind.
 # The archive is the same bytes wherever and whenever it is made: entries in
@@ -55,6 +56,8 @@ else
 fi
 crlf "$top/tarnwick/include/tarnwick.h" "$kit/include/tarnwick.h"
 [ ! -f "$top/tarnwick/include/tarnwick.bas" ] || crlf "$top/tarnwick/include/tarnwick.bas" "$kit/tarnwick.bas"
+[ ! -f "$top/tarnwick/include/tarnwick_arrays.bas" ] ||
+  crlf "$top/tarnwick/include/tarnwick_arrays.bas" "$kit/tarnwick_arrays.bas"
 [ ! -f "$bin32/glimvane.exe" ] || cp "$bin32/glimvane.exe" "$kit/"
 crlf "$top/tarnwick/resources/README-windows.txt" "$kit/README.txt"
 crlf "$top/tarnwick/resources/third-party-notices.txt" "$kit/NOTICES.txt"

@@ -6,29 +6,46 @@ Attribute VB_Name = "Tarnwick"
 '
 ' Load the DLL first: call TarnwickLoad (at the end of this module) with the
 ' folder of the unpacked kit, or of tarnwick.dll itself, before any other call:
-'     Excel:  If Not TarnwickLoad(ThisWorkbook.Path) Then MsgBox "tarnwick.dll not found"
+'     Excel:  If Not TarnwickLoad(ThisWorkbook.Path) Then MsgBox "tarnwick.dll: " & TarnwickLoadError()
 '     Word:   TarnwickLoad ThisDocument.Path
 '     Access: TarnwickLoad CurrentProject.Path
 '     VB6:    TarnwickLoad App.Path
 ' It takes windows\ (VB6, 32-bit Office) or windows64\ (64-bit Office) from
-' the kit itself. Errors of a first call (README.txt, "When the first call
-' fails"): 48 the DLL of the other bitness; 53 tarnwick.dll not found (call
-' TarnwickLoad first); 453 a Declare's name or Alias changed; 49 (32-bit
-' only) a Declare's arguments changed. The #If branch that does not apply
-' to this VB shows in red: leave it, the other Office or VB6 needs it.
+' the kit itself, and returns False when another tarnwick.dll is loaded in
+' the program already (TarnwickLoadedFrom names it). Errors of a first call
+' (README.txt, "When the first call fails"): 48 the DLL of the other
+' bitness; 53 tarnwick.dll not found (call TarnwickLoad first); 453 a
+' Declare's Alias changed; 49 (32-bit only) a Declare's arguments changed.
+' The #If branch that does not apply to this VB shows in red: leave it, the
+' other Office or VB6 needs it.
+'
+' Every Declare names its export by ordinal (Alias "#20"), which the editor
+' cannot change and the library keeps forever; the comment after it names
+' the export. Parameter names start with tw (twCount, not count): VBA keeps
+' one spelling of a name across a project, and this module's names would
+' otherwise re-case the Count and .Value of your own code. Replace an older
+' tarnwick.bas by removing it first (File > Remove), then importing this one.
 '
 ' How to pass arguments (the library checks no address and no count):
 ' - Arrays: pass the first element by reference, e.g. VBPSysRem pool(0), n,
 '   with n no larger than the array; pool(LBound(pool)) under Option Base 1.
+'   tarnwick_arrays.bas takes whole arrays and counts them for you.
 ' - VBskelSetMeshKeyFrame keeps the address of its array for VBtest: keep the
 '   array module-level, never ReDim or Erase it while registered, and after
 '   a VBA reset (End, the Reset button, an edit that resets) register it
-'   again.
+'   again. VBskelSetMeshKeyFramePtr takes the address of memory of your own
+'   instead (GlobalAlloc), which a reset does not free. The vertex size is
+'   one setting for the whole program: set it right before every VBtest.
+' - ...Ptr Declares (VBskelSetMeshKeyFramePtr, VBPSysCreateBBPtr,
+'   VBvertmixAPtr, VBVertexBlendAPtr): the same exports, every array passed
+'   as an address (ByVal LongPtr): VarPtr(a(0)), GlobalAlloc's, a locked
+'   vertex buffer's.
 ' - Byte buffers (VBcompress, VBdecompress): buf(0); lengths are in bytes.
-'   destinationLength must be a Long variable: it holds the room in the
+'   twDestinationLength must be a Long variable: it holds the room in the
 '   destination on entry and the length produced after a 0 result (an
 '   expression there loses it). Set it again before every call; the room
-'   VBcompress needs at most is n + n \ 1000 + 13 for n bytes.
+'   VBcompress needs at most is n + n \ 1000 + 13 for n bytes. Results:
+'   TarnwickResult below.
 ' - Output arrays: VBPSysColor writes 4 Singles per record, VBPSysCreateBB
 '   6 BillboardVertex per live record; VBPSysColor's keyCount counts the
 '   segments, one less than the keys (3 keys: keyCount 2).
@@ -40,19 +57,20 @@ Attribute VB_Name = "Tarnwick"
 ' - VBPSysCreateBB's view: a (0 To 3, 0 To 3) array indexed m(col, row), or
 '   16 Singles in row order.
 ' - Records: the Types below match tarnwick.h field for field (4-byte fields,
-'   no padding).
+'   no padding); a field whose name your project likely holds already is
+'   spelt with tw (twX, twPosition, twColor).
 Option Explicit
 
 ' Vec3: 12 bytes (offsets in comments)
 Public Type Vec3
-    x As Single ' 0
-    y As Single ' 4
-    z As Single ' 8
+    twX As Single ' 0
+    twY As Single ' 4
+    twZ As Single ' 8
 End Type
 
 ' Particle: 48 bytes (offsets in comments)
 Public Type Particle
-    position As Vec3 ' 0
+    twPosition As Vec3 ' 0
     velocity As Vec3 ' 12: change of position per time unit
     angularVelocity As Vec3 ' 24: radians per time unit about x, y, z
     age As Single ' 36: elapsed fraction of the life
@@ -62,13 +80,13 @@ End Type
 
 ' ColorKey: 20 bytes (offsets in comments)
 Public Type ColorKey
-    color(0 To 3) As Single ' 0
+    twColor(0 To 3) As Single ' 0
     keyTime As Single ' 16: the age at which this colour holds
 End Type
 
 ' BillboardVertex: 40 bytes (offsets in comments)
 Public Type BillboardVertex
-    position As Vec3 ' 0
+    twPosition As Vec3 ' 0
     normal As Vec3 ' 12
     diffuse As Long ' 24: the packed colour word
     specular As Long ' 28: the same word again
@@ -78,102 +96,296 @@ End Type
 
 ' BlendVertex: 32 bytes (offsets in comments)
 Public Type BlendVertex
-    field(0 To 5) As Single ' 0: blended
+    twField(0 To 5) As Single ' 0: blended
     carried(0 To 1) As Long ' 24: copied from the first input
 End Type
 
-' The exports in ordinal order.
+' Results of VBcompress and VBdecompress (zlib's codes, tarnwick.h).
+Public Enum TarnwickResult
+    twOK = 0 ' Z_OK
+    twNeedDict = 2 ' Z_NEED_DICT
+    twStreamError = -2 ' Z_STREAM_ERROR
+    twDataError = -3 ' Z_DATA_ERROR
+    twMemError = -4 ' Z_MEM_ERROR
+    twBufError = -5 ' Z_BUF_ERROR
+    twVersionError = -6 ' Z_VERSION_ERROR
+End Enum
+
+' What TarnwickLoadError says after TarnwickLoad.
+Public Enum TarnwickLoadCode
+    twLoadDone = 0 ' loaded; or TarnwickLoad not called yet
+    twLoadFileNotFound = 2 ' no such file
+    twLoadPathNotFound = 3 ' no such folder
+    twLoadAccessDenied = 5 ' the file may not be read (permissions, or an antivirus holds it)
+    twLoadNotFound = 126 ' tarnwick.dll is not in the folder, nor in its windows\ or windows64\
+    twLoadOtherBitness = 193 ' the DLL of the other bitness, or not a DLL at all
+    twLoadBlocked = 1260 ' a group policy (AppLocker, Software Restriction) blocks the file
+    twLoadOtherDll = &H20000001 ' another tarnwick.dll is loaded in the program already: TarnwickLoadedFrom names it
+    twLoadWebFolder = &H20000002 ' the folder is a web address with no local sync folder for it
+    twLoadNoFolder = &H20000003 ' no folder: the document is not saved yet
+    twLoadOlderDll = &H20000004 ' the DLL is older than this module (its file version), or has no version
+End Enum
+
+' The exports in ordinal order; then the ...Ptr forms, whose arrays are addresses.
 #If VBA7 Then
-Public Declare PtrSafe Function AxB Lib "tarnwick.dll" Alias "AxB" (ByVal a As Double, ByVal b As Double) As Double
-Public Declare PtrSafe Function AxBpCxD Lib "tarnwick.dll" Alias "AxBpCxD" (ByVal a As Double, ByVal b As Double, ByVal c As Double, ByVal d As Double) As Double
-Public Declare PtrSafe Function VBvertmix Lib "tarnwick.dll" Alias "VBvertmix" (ByRef target As BlendVertex, ByRef a As BlendVertex, ByVal wA As Double, ByRef b As BlendVertex, ByVal wB As Double) As LongPtr
-Public Declare PtrSafe Function brefe Lib "tarnwick.dll" Alias "brefe" (ByRef p As Double) As Double
-Public Declare PtrSafe Function VBvertmixA Lib "tarnwick.dll" Alias "VBvertmixA" (ByRef a As BlendVertex, ByVal wA As Double, ByRef b As BlendVertex, ByVal wB As Double, ByRef target As BlendVertex, ByVal count As Long) As Long
-Public Declare PtrSafe Function VBcompress Lib "tarnwick.dll" Alias "VBcompress" (ByRef destination As Any, ByRef destinationLength As Long, ByRef source As Any, ByVal sourceLength As Long, ByVal level As Long) As Long
-Public Declare PtrSafe Function VBdecompress Lib "tarnwick.dll" Alias "VBdecompress" (ByRef destination As Any, ByRef destinationLength As Long, ByRef source As Any, ByVal sourceLength As Long) As Long
-Public Declare PtrSafe Function VBVertexBlendA Lib "tarnwick.dll" Alias "VBVertexBlendA" (ByRef records As BlendVertex, ByVal count As Long, ByVal unused As Long) As Long
-Public Declare PtrSafe Function VBls Lib "tarnwick.dll" Alias "VBls" (ByRef value As Long, ByRef count As Long) As Long
-Public Declare PtrSafe Function VBrs Lib "tarnwick.dll" Alias "VBrs" (ByRef value As Long, ByRef count As Long) As Long
-Public Declare PtrSafe Function VBhash Lib "tarnwick.dll" Alias "VBhash" (ByVal text As String, ByVal tableSize As Long) As Long
-Public Declare PtrSafe Function VBhashW Lib "tarnwick.dll" Alias "VBhashW" (ByVal text As LongPtr, ByVal tableSize As Long) As Long
-Public Declare PtrSafe Function VBskelSetVertexSize Lib "tarnwick.dll" Alias "VBskelSetVertexSize" (ByVal size As Long) As Long
-Public Declare PtrSafe Function VBskelSetMeshKeyFrame Lib "tarnwick.dll" Alias "VBskelSetMeshKeyFrame" (ByVal group As Long, ByRef vertices As Single, ByVal vertexCount As Long) As Long
-Public Declare PtrSafe Function VBskelGetNewGroup Lib "tarnwick.dll" Alias "VBskelGetNewGroup" () As Long
-Public Declare PtrSafe Function VBtest Lib "tarnwick.dll" Alias "VBtest" (ByVal group As Long, ByVal keyFrame As Long) As Long
-Public Declare PtrSafe Function VBPSysCreateBB Lib "tarnwick.dll" Alias "VBPSysCreateBB" (ByRef pool As Particle, ByVal count As Long, ByRef packedColors As Long, ByRef view As Single, ByVal size As Single, ByRef quadVertices As BillboardVertex) As Long
-Public Declare PtrSafe Function VBPSysSpawn Lib "tarnwick.dll" Alias "VBPSysSpawn" (ByRef pool As Particle, ByVal count As Long, ByVal maxNew As Long, ByVal lifeBase As Single, ByVal lifeSpread As Single, ByRef basePosition As Vec3, ByRef baseVelocity As Vec3, ByRef baseAngularVelocity As Vec3, ByRef positionSpread As Vec3, ByRef velocitySpread As Vec3, ByRef angularSpread As Vec3) As Long
-Public Declare PtrSafe Function VBPSysRem Lib "tarnwick.dll" Alias "VBPSysRem" (ByRef pool As Particle, ByVal count As Long) As Long
-Public Declare PtrSafe Function VBPSysColor Lib "tarnwick.dll" Alias "VBPSysColor" (ByRef keys As ColorKey, ByVal keyCount As Long, ByRef colors As Single, ByVal count As Long, ByRef pool As Particle) As Long
-Public Declare PtrSafe Function VBPSysCalc Lib "tarnwick.dll" Alias "VBPSysCalc" (ByRef pool As Particle, ByVal count As Long, ByRef acceleration As Vec3, ByRef angularAcceleration As Vec3, ByVal dt As Single) As Long
+Public Declare PtrSafe Function AxB Lib "tarnwick.dll" Alias "#1" (ByVal twA As Double, ByVal twB As Double) As Double ' AxB
+Public Declare PtrSafe Function AxBpCxD Lib "tarnwick.dll" Alias "#2" (ByVal twA As Double, ByVal twB As Double, ByVal twC As Double, ByVal twD As Double) As Double ' AxBpCxD
+Public Declare PtrSafe Function VBvertmix Lib "tarnwick.dll" Alias "#3" (ByRef twTarget As BlendVertex, ByRef twA As BlendVertex, ByVal twWA As Double, ByRef twB As BlendVertex, ByVal twWB As Double) As LongPtr ' VBvertmix
+Public Declare PtrSafe Function brefe Lib "tarnwick.dll" Alias "#4" (ByRef twP As Double) As Double ' brefe
+Public Declare PtrSafe Function VBvertmixA Lib "tarnwick.dll" Alias "#5" (ByRef twA As BlendVertex, ByVal twWA As Double, ByRef twB As BlendVertex, ByVal twWB As Double, ByRef twTarget As BlendVertex, ByVal twCount As Long) As Long ' VBvertmixA
+Public Declare PtrSafe Function VBcompress Lib "tarnwick.dll" Alias "#6" (ByRef twDestination As Any, ByRef twDestinationLength As Long, ByRef twSource As Any, ByVal twSourceLength As Long, ByVal twLevel As Long) As Long ' VBcompress
+Public Declare PtrSafe Function VBdecompress Lib "tarnwick.dll" Alias "#7" (ByRef twDestination As Any, ByRef twDestinationLength As Long, ByRef twSource As Any, ByVal twSourceLength As Long) As Long ' VBdecompress
+Public Declare PtrSafe Function VBVertexBlendA Lib "tarnwick.dll" Alias "#8" (ByRef twRecords As BlendVertex, ByVal twCount As Long, ByVal twUnused As Long) As Long ' VBVertexBlendA
+Public Declare PtrSafe Function VBls Lib "tarnwick.dll" Alias "#9" (ByRef twValue As Long, ByRef twCount As Long) As Long ' VBls
+Public Declare PtrSafe Function VBrs Lib "tarnwick.dll" Alias "#10" (ByRef twValue As Long, ByRef twCount As Long) As Long ' VBrs
+Public Declare PtrSafe Function VBhash Lib "tarnwick.dll" Alias "#11" (ByVal twText As String, ByVal twTableSize As Long) As Long ' VBhash
+Public Declare PtrSafe Function VBhashW Lib "tarnwick.dll" Alias "#12" (ByVal twText As LongPtr, ByVal twTableSize As Long) As Long ' VBhashW
+Public Declare PtrSafe Function VBskelSetVertexSize Lib "tarnwick.dll" Alias "#13" (ByVal twSize As Long) As Long ' VBskelSetVertexSize
+Public Declare PtrSafe Function VBskelSetMeshKeyFrame Lib "tarnwick.dll" Alias "#14" (ByVal twGroup As Long, ByRef twVertices As Single, ByVal twVertexCount As Long) As Long ' VBskelSetMeshKeyFrame
+Public Declare PtrSafe Function VBskelGetNewGroup Lib "tarnwick.dll" Alias "#15" () As Long ' VBskelGetNewGroup
+Public Declare PtrSafe Function VBtest Lib "tarnwick.dll" Alias "#16" (ByVal twGroup As Long, ByVal twKeyFrame As Long) As Long ' VBtest
+Public Declare PtrSafe Function VBPSysCreateBB Lib "tarnwick.dll" Alias "#20" (ByRef twPool As Particle, ByVal twCount As Long, ByRef twPackedColors As Long, ByRef twView As Single, ByVal twSize As Single, ByRef twQuadVertices As BillboardVertex) As Long ' VBPSysCreateBB
+Public Declare PtrSafe Function VBPSysSpawn Lib "tarnwick.dll" Alias "#21" (ByRef twPool As Particle, ByVal twCount As Long, ByVal twMaxNew As Long, ByVal twLifeBase As Single, ByVal twLifeSpread As Single, ByRef twBasePosition As Vec3, ByRef twBaseVelocity As Vec3, ByRef twBaseAngularVelocity As Vec3, ByRef twPositionSpread As Vec3, ByRef twVelocitySpread As Vec3, ByRef twAngularSpread As Vec3) As Long ' VBPSysSpawn
+Public Declare PtrSafe Function VBPSysRem Lib "tarnwick.dll" Alias "#22" (ByRef twPool As Particle, ByVal twCount As Long) As Long ' VBPSysRem
+Public Declare PtrSafe Function VBPSysColor Lib "tarnwick.dll" Alias "#23" (ByRef twKeys As ColorKey, ByVal twKeyCount As Long, ByRef twColors As Single, ByVal twCount As Long, ByRef twPool As Particle) As Long ' VBPSysColor
+Public Declare PtrSafe Function VBPSysCalc Lib "tarnwick.dll" Alias "#24" (ByRef twPool As Particle, ByVal twCount As Long, ByRef twAcceleration As Vec3, ByRef twAngularAcceleration As Vec3, ByVal twDt As Single) As Long ' VBPSysCalc
+Public Declare PtrSafe Function VBvertmixAPtr Lib "tarnwick.dll" Alias "#5" (ByVal twA As LongPtr, ByVal twWA As Double, ByVal twB As LongPtr, ByVal twWB As Double, ByVal twTarget As LongPtr, ByVal twCount As Long) As Long ' VBvertmixA
+Public Declare PtrSafe Function VBVertexBlendAPtr Lib "tarnwick.dll" Alias "#8" (ByVal twRecords As LongPtr, ByVal twCount As Long, ByVal twUnused As Long) As Long ' VBVertexBlendA
+Public Declare PtrSafe Function VBskelSetMeshKeyFramePtr Lib "tarnwick.dll" Alias "#14" (ByVal twGroup As Long, ByVal twVertices As LongPtr, ByVal twVertexCount As Long) As Long ' VBskelSetMeshKeyFrame
+Public Declare PtrSafe Function VBPSysCreateBBPtr Lib "tarnwick.dll" Alias "#20" (ByVal twPool As LongPtr, ByVal twCount As Long, ByVal twPackedColors As LongPtr, ByVal twView As LongPtr, ByVal twSize As Single, ByVal twQuadVertices As LongPtr) As Long ' VBPSysCreateBB
 #Else
-Public Declare Function AxB Lib "tarnwick.dll" Alias "AxB" (ByVal a As Double, ByVal b As Double) As Double
-Public Declare Function AxBpCxD Lib "tarnwick.dll" Alias "AxBpCxD" (ByVal a As Double, ByVal b As Double, ByVal c As Double, ByVal d As Double) As Double
-Public Declare Function VBvertmix Lib "tarnwick.dll" Alias "VBvertmix" (ByRef target As BlendVertex, ByRef a As BlendVertex, ByVal wA As Double, ByRef b As BlendVertex, ByVal wB As Double) As Long
-Public Declare Function brefe Lib "tarnwick.dll" Alias "brefe" (ByRef p As Double) As Double
-Public Declare Function VBvertmixA Lib "tarnwick.dll" Alias "VBvertmixA" (ByRef a As BlendVertex, ByVal wA As Double, ByRef b As BlendVertex, ByVal wB As Double, ByRef target As BlendVertex, ByVal count As Long) As Long
-Public Declare Function VBcompress Lib "tarnwick.dll" Alias "VBcompress" (ByRef destination As Any, ByRef destinationLength As Long, ByRef source As Any, ByVal sourceLength As Long, ByVal level As Long) As Long
-Public Declare Function VBdecompress Lib "tarnwick.dll" Alias "VBdecompress" (ByRef destination As Any, ByRef destinationLength As Long, ByRef source As Any, ByVal sourceLength As Long) As Long
-Public Declare Function VBVertexBlendA Lib "tarnwick.dll" Alias "VBVertexBlendA" (ByRef records As BlendVertex, ByVal count As Long, ByVal unused As Long) As Long
-Public Declare Function VBls Lib "tarnwick.dll" Alias "VBls" (ByRef value As Long, ByRef count As Long) As Long
-Public Declare Function VBrs Lib "tarnwick.dll" Alias "VBrs" (ByRef value As Long, ByRef count As Long) As Long
-Public Declare Function VBhash Lib "tarnwick.dll" Alias "VBhash" (ByVal text As String, ByVal tableSize As Long) As Long
-Public Declare Function VBhashW Lib "tarnwick.dll" Alias "VBhashW" (ByVal text As Long, ByVal tableSize As Long) As Long
-Public Declare Function VBskelSetVertexSize Lib "tarnwick.dll" Alias "VBskelSetVertexSize" (ByVal size As Long) As Long
-Public Declare Function VBskelSetMeshKeyFrame Lib "tarnwick.dll" Alias "VBskelSetMeshKeyFrame" (ByVal group As Long, ByRef vertices As Single, ByVal vertexCount As Long) As Long
-Public Declare Function VBskelGetNewGroup Lib "tarnwick.dll" Alias "VBskelGetNewGroup" () As Long
-Public Declare Function VBtest Lib "tarnwick.dll" Alias "VBtest" (ByVal group As Long, ByVal keyFrame As Long) As Long
-Public Declare Function VBPSysCreateBB Lib "tarnwick.dll" Alias "VBPSysCreateBB" (ByRef pool As Particle, ByVal count As Long, ByRef packedColors As Long, ByRef view As Single, ByVal size As Single, ByRef quadVertices As BillboardVertex) As Long
-Public Declare Function VBPSysSpawn Lib "tarnwick.dll" Alias "VBPSysSpawn" (ByRef pool As Particle, ByVal count As Long, ByVal maxNew As Long, ByVal lifeBase As Single, ByVal lifeSpread As Single, ByRef basePosition As Vec3, ByRef baseVelocity As Vec3, ByRef baseAngularVelocity As Vec3, ByRef positionSpread As Vec3, ByRef velocitySpread As Vec3, ByRef angularSpread As Vec3) As Long
-Public Declare Function VBPSysRem Lib "tarnwick.dll" Alias "VBPSysRem" (ByRef pool As Particle, ByVal count As Long) As Long
-Public Declare Function VBPSysColor Lib "tarnwick.dll" Alias "VBPSysColor" (ByRef keys As ColorKey, ByVal keyCount As Long, ByRef colors As Single, ByVal count As Long, ByRef pool As Particle) As Long
-Public Declare Function VBPSysCalc Lib "tarnwick.dll" Alias "VBPSysCalc" (ByRef pool As Particle, ByVal count As Long, ByRef acceleration As Vec3, ByRef angularAcceleration As Vec3, ByVal dt As Single) As Long
+Public Declare Function AxB Lib "tarnwick.dll" Alias "#1" (ByVal twA As Double, ByVal twB As Double) As Double ' AxB
+Public Declare Function AxBpCxD Lib "tarnwick.dll" Alias "#2" (ByVal twA As Double, ByVal twB As Double, ByVal twC As Double, ByVal twD As Double) As Double ' AxBpCxD
+Public Declare Function VBvertmix Lib "tarnwick.dll" Alias "#3" (ByRef twTarget As BlendVertex, ByRef twA As BlendVertex, ByVal twWA As Double, ByRef twB As BlendVertex, ByVal twWB As Double) As Long ' VBvertmix
+Public Declare Function brefe Lib "tarnwick.dll" Alias "#4" (ByRef twP As Double) As Double ' brefe
+Public Declare Function VBvertmixA Lib "tarnwick.dll" Alias "#5" (ByRef twA As BlendVertex, ByVal twWA As Double, ByRef twB As BlendVertex, ByVal twWB As Double, ByRef twTarget As BlendVertex, ByVal twCount As Long) As Long ' VBvertmixA
+Public Declare Function VBcompress Lib "tarnwick.dll" Alias "#6" (ByRef twDestination As Any, ByRef twDestinationLength As Long, ByRef twSource As Any, ByVal twSourceLength As Long, ByVal twLevel As Long) As Long ' VBcompress
+Public Declare Function VBdecompress Lib "tarnwick.dll" Alias "#7" (ByRef twDestination As Any, ByRef twDestinationLength As Long, ByRef twSource As Any, ByVal twSourceLength As Long) As Long ' VBdecompress
+Public Declare Function VBVertexBlendA Lib "tarnwick.dll" Alias "#8" (ByRef twRecords As BlendVertex, ByVal twCount As Long, ByVal twUnused As Long) As Long ' VBVertexBlendA
+Public Declare Function VBls Lib "tarnwick.dll" Alias "#9" (ByRef twValue As Long, ByRef twCount As Long) As Long ' VBls
+Public Declare Function VBrs Lib "tarnwick.dll" Alias "#10" (ByRef twValue As Long, ByRef twCount As Long) As Long ' VBrs
+Public Declare Function VBhash Lib "tarnwick.dll" Alias "#11" (ByVal twText As String, ByVal twTableSize As Long) As Long ' VBhash
+Public Declare Function VBhashW Lib "tarnwick.dll" Alias "#12" (ByVal twText As Long, ByVal twTableSize As Long) As Long ' VBhashW
+Public Declare Function VBskelSetVertexSize Lib "tarnwick.dll" Alias "#13" (ByVal twSize As Long) As Long ' VBskelSetVertexSize
+Public Declare Function VBskelSetMeshKeyFrame Lib "tarnwick.dll" Alias "#14" (ByVal twGroup As Long, ByRef twVertices As Single, ByVal twVertexCount As Long) As Long ' VBskelSetMeshKeyFrame
+Public Declare Function VBskelGetNewGroup Lib "tarnwick.dll" Alias "#15" () As Long ' VBskelGetNewGroup
+Public Declare Function VBtest Lib "tarnwick.dll" Alias "#16" (ByVal twGroup As Long, ByVal twKeyFrame As Long) As Long ' VBtest
+Public Declare Function VBPSysCreateBB Lib "tarnwick.dll" Alias "#20" (ByRef twPool As Particle, ByVal twCount As Long, ByRef twPackedColors As Long, ByRef twView As Single, ByVal twSize As Single, ByRef twQuadVertices As BillboardVertex) As Long ' VBPSysCreateBB
+Public Declare Function VBPSysSpawn Lib "tarnwick.dll" Alias "#21" (ByRef twPool As Particle, ByVal twCount As Long, ByVal twMaxNew As Long, ByVal twLifeBase As Single, ByVal twLifeSpread As Single, ByRef twBasePosition As Vec3, ByRef twBaseVelocity As Vec3, ByRef twBaseAngularVelocity As Vec3, ByRef twPositionSpread As Vec3, ByRef twVelocitySpread As Vec3, ByRef twAngularSpread As Vec3) As Long ' VBPSysSpawn
+Public Declare Function VBPSysRem Lib "tarnwick.dll" Alias "#22" (ByRef twPool As Particle, ByVal twCount As Long) As Long ' VBPSysRem
+Public Declare Function VBPSysColor Lib "tarnwick.dll" Alias "#23" (ByRef twKeys As ColorKey, ByVal twKeyCount As Long, ByRef twColors As Single, ByVal twCount As Long, ByRef twPool As Particle) As Long ' VBPSysColor
+Public Declare Function VBPSysCalc Lib "tarnwick.dll" Alias "#24" (ByRef twPool As Particle, ByVal twCount As Long, ByRef twAcceleration As Vec3, ByRef twAngularAcceleration As Vec3, ByVal twDt As Single) As Long ' VBPSysCalc
+Public Declare Function VBvertmixAPtr Lib "tarnwick.dll" Alias "#5" (ByVal twA As Long, ByVal twWA As Double, ByVal twB As Long, ByVal twWB As Double, ByVal twTarget As Long, ByVal twCount As Long) As Long ' VBvertmixA
+Public Declare Function VBVertexBlendAPtr Lib "tarnwick.dll" Alias "#8" (ByVal twRecords As Long, ByVal twCount As Long, ByVal twUnused As Long) As Long ' VBVertexBlendA
+Public Declare Function VBskelSetMeshKeyFramePtr Lib "tarnwick.dll" Alias "#14" (ByVal twGroup As Long, ByVal twVertices As Long, ByVal twVertexCount As Long) As Long ' VBskelSetMeshKeyFrame
+Public Declare Function VBPSysCreateBBPtr Lib "tarnwick.dll" Alias "#20" (ByVal twPool As Long, ByVal twCount As Long, ByVal twPackedColors As Long, ByVal twView As Long, ByVal twSize As Single, ByVal twQuadVertices As Long) As Long ' VBPSysCreateBB
 #End If
 
 ' What TarnwickLoad calls.
 #If VBA7 Then
-Private Declare PtrSafe Function twGetModuleHandleW Lib "kernel32" Alias "GetModuleHandleW" (ByVal moduleName As LongPtr) As LongPtr
-Private Declare PtrSafe Function twLoadLibraryW Lib "kernel32" Alias "LoadLibraryW" (ByVal fileName As LongPtr) As LongPtr
+Private Declare PtrSafe Function twGetModuleHandleW Lib "kernel32" Alias "GetModuleHandleW" (ByVal twModuleName As LongPtr) As LongPtr
+Private Declare PtrSafe Function twLoadLibraryW Lib "kernel32" Alias "LoadLibraryW" (ByVal twFileName As LongPtr) As LongPtr
+Private Declare PtrSafe Function twGetModuleFileNameW Lib "kernel32" Alias "GetModuleFileNameW" (ByVal twModule As LongPtr, ByVal twBuffer As LongPtr, ByVal twRoom As Long) As Long
+Private Declare PtrSafe Function twGetFileAttributesW Lib "kernel32" Alias "GetFileAttributesW" (ByVal twFileName As LongPtr) As Long
+Private Declare PtrSafe Function twGetFullPathNameW Lib "kernel32" Alias "GetFullPathNameW" (ByVal twFileName As LongPtr, ByVal twRoom As Long, ByVal twBuffer As LongPtr, ByVal twFilePart As LongPtr) As Long
+Private Declare PtrSafe Function twGetEnvironmentVariableW Lib "kernel32" Alias "GetEnvironmentVariableW" (ByVal twVariable As LongPtr, ByVal twBuffer As LongPtr, ByVal twRoom As Long) As Long
+Private Declare PtrSafe Sub twCopyMemory Lib "kernel32" Alias "RtlMoveMemory" (ByRef twDestination As Any, ByVal twSource As LongPtr, ByVal twBytes As LongPtr)
+Private Declare PtrSafe Function twGetFileVersionInfoSizeW Lib "version" Alias "GetFileVersionInfoSizeW" (ByVal twFileName As LongPtr, ByVal twUnused As LongPtr) As Long
+Private Declare PtrSafe Function twGetFileVersionInfoW Lib "version" Alias "GetFileVersionInfoW" (ByVal twFileName As LongPtr, ByVal twUnused As Long, ByVal twRoom As Long, ByRef twData As Any) As Long
+Private Declare PtrSafe Function twVerQueryValueW Lib "version" Alias "VerQueryValueW" (ByRef twData As Any, ByVal twItem As LongPtr, ByRef twAddress As LongPtr, ByRef twLength As Long) As Long
 #Else
-Private Declare Function twGetModuleHandleW Lib "kernel32" Alias "GetModuleHandleW" (ByVal moduleName As Long) As Long
-Private Declare Function twLoadLibraryW Lib "kernel32" Alias "LoadLibraryW" (ByVal fileName As Long) As Long
+Private Declare Function twGetModuleHandleW Lib "kernel32" Alias "GetModuleHandleW" (ByVal twModuleName As Long) As Long
+Private Declare Function twLoadLibraryW Lib "kernel32" Alias "LoadLibraryW" (ByVal twFileName As Long) As Long
+Private Declare Function twGetModuleFileNameW Lib "kernel32" Alias "GetModuleFileNameW" (ByVal twModule As Long, ByVal twBuffer As Long, ByVal twRoom As Long) As Long
+Private Declare Function twGetFileAttributesW Lib "kernel32" Alias "GetFileAttributesW" (ByVal twFileName As Long) As Long
+Private Declare Function twGetFullPathNameW Lib "kernel32" Alias "GetFullPathNameW" (ByVal twFileName As Long, ByVal twRoom As Long, ByVal twBuffer As Long, ByVal twFilePart As Long) As Long
+Private Declare Function twGetEnvironmentVariableW Lib "kernel32" Alias "GetEnvironmentVariableW" (ByVal twVariable As Long, ByVal twBuffer As Long, ByVal twRoom As Long) As Long
+Private Declare Sub twCopyMemory Lib "kernel32" Alias "RtlMoveMemory" (ByRef twDestination As Any, ByVal twSource As Long, ByVal twBytes As Long)
+Private Declare Function twGetFileVersionInfoSizeW Lib "version" Alias "GetFileVersionInfoSizeW" (ByVal twFileName As Long, ByVal twUnused As Long) As Long
+Private Declare Function twGetFileVersionInfoW Lib "version" Alias "GetFileVersionInfoW" (ByVal twFileName As Long, ByVal twUnused As Long, ByVal twRoom As Long, ByRef twData As Any) As Long
+Private Declare Function twVerQueryValueW Lib "version" Alias "VerQueryValueW" (ByRef twData As Any, ByVal twItem As Long, ByRef twAddress As Long, ByRef twLength As Long) As Long
 #End If
 
+' What TarnwickLoad last found (TarnwickLoadError); a reset clears it.
+Private twLoadCode As Long
+' The file version this module was made for, high and low halves.
+Private Const twVersionHigh As Long = &H10000&
+Private Const twVersionLow As Long = &H0&
+
 ' TarnwickLoad loads tarnwick.dll by its full path, after which every Declare
-' above finds it, whatever the current folder and the PATH. folder: the
+' above finds it, whatever the current folder and the PATH. twFolder: the
 ' unpacked kit (its windows\ or windows64\ is taken, to match this VB), or
-' the folder of tarnwick.dll itself. Returns True when tarnwick.dll is
-' loaded; when it already is (also after a VBA reset) it does nothing more,
-' so it may be called before every use. On False, Err.LastDllError says why:
-' 126 not found, 193 a DLL of the other bitness (README.txt, "Loading").
-Public Function TarnwickLoad(ByVal folder As String) As Boolean
+' the folder of tarnwick.dll itself; a OneDrive web address is taken as the
+' same folder in the local OneDrive folder. Returns True when tarnwick.dll
+' is loaded from that file (compared as full paths, in any case); when it
+' already is (also after a VBA reset) it does nothing more, so it may be
+' called before every use. Returns False when it cannot load it, and when
+' another tarnwick.dll is loaded in the program already, whose Declares
+' would all bind to that one: TarnwickLoadedFrom names it. On False,
+' TarnwickLoadError says why (TarnwickLoadCode above; README.txt, "Loading").
+Public Function TarnwickLoad(ByVal twFolder As String) As Boolean
 #If Win64 Then
-    Const kind As String = "windows64"
+    Const twKind As String = "windows64"
 #Else
-    Const kind As String = "windows"
+    Const twKind As String = "windows"
 #End If
 #If VBA7 Then
-    Dim handle As LongPtr
+    Dim twHandle As LongPtr
 #Else
-    Dim handle As Long
+    Dim twHandle As Long
 #End If
-    Dim fileName As String
-    fileName = "tarnwick.dll"
-    handle = twGetModuleHandleW(StrPtr(fileName))
-    If handle = 0 Then
-        If Right$(folder, 1) = "\" Or Right$(folder, 1) = "/" Then folder = Left$(folder, Len(folder) - 1)
-        If Len(folder) > 0 Then
-            fileName = folder & "\" & kind & "\tarnwick.dll"
-            handle = twLoadLibraryW(StrPtr(fileName))
-            If handle = 0 Then
-                ' Only where the kit's file is not there (2, 3, 126): one that
-                ' is there but refused keeps its error for Err.LastDllError.
-                Select Case Err.LastDllError
-                Case 2, 3, 126
-                    fileName = folder & "\tarnwick.dll"
-                    handle = twLoadLibraryW(StrPtr(fileName))
-                End Select
-            End If
+    Dim twFile As String, twName As String
+    twLoadCode = twLoadDone
+    twFile = twDllFile(twFolder, twKind)
+    If Len(twFile) = 0 Then Exit Function
+    twName = "tarnwick.dll"
+    twHandle = twGetModuleHandleW(StrPtr(twName))
+    If twHandle = 0 Then
+        twHandle = twLoadLibraryW(StrPtr(twFile))
+        If twHandle = 0 Then
+            twLoadCode = Err.LastDllError
+            Exit Function
         End If
     End If
-    TarnwickLoad = (handle <> 0)
+    If StrComp(TarnwickLoadedFrom(), twFile, vbTextCompare) <> 0 Then
+        twLoadCode = twLoadOtherDll
+        Exit Function
+    End If
+    If Not twRecentEnough(twFile) Then
+        twLoadCode = twLoadOlderDll
+        Exit Function
+    End If
+    TarnwickLoad = True
+End Function
+
+' TarnwickLoadedFrom: the full path of the tarnwick.dll loaded in this
+' program (by TarnwickLoad or by anyone else), "" when there is none.
+Public Function TarnwickLoadedFrom() As String
+#If VBA7 Then
+    Dim twHandle As LongPtr
+#Else
+    Dim twHandle As Long
+#End If
+    Dim twName As String, twBuffer As String, twLength As Long
+    twName = "tarnwick.dll"
+    twHandle = twGetModuleHandleW(StrPtr(twName))
+    If twHandle = 0 Then Exit Function
+    twBuffer = Space$(32768)
+    twLength = twGetModuleFileNameW(twHandle, StrPtr(twBuffer), 32768)
+    If twLength > 0 And twLength < 32768 Then TarnwickLoadedFrom = Left$(twBuffer, twLength)
+End Function
+
+' TarnwickLoadError: why the last TarnwickLoad returned False, a
+' TarnwickLoadCode; twLoadDone after True.
+Public Function TarnwickLoadError() As Long
+    TarnwickLoadError = twLoadCode
+End Function
+
+' The file TarnwickLoad means to load, as a full path: the kit's DLL of this
+' VB's kind where that file is there, else the folder's own tarnwick.dll.
+' "" (twLoadCode set) when twFolder names no folder on this machine.
+Private Function twDllFile(ByVal twFolder As String, ByVal twKind As String) As String
+    Dim twPath As String, twBuffer As String, twLength As Long
+    twFolder = Replace(twLocalFolder(twFolder), "/", "\")
+    If Len(twFolder) = 0 Then Exit Function
+    If Right$(twFolder, 1) = "\" Then twFolder = Left$(twFolder, Len(twFolder) - 1)
+    twPath = twFolder & "\" & twKind & "\tarnwick.dll"
+    If twGetFileAttributesW(StrPtr(twPath)) = -1 Then twPath = twFolder & "\tarnwick.dll"
+    twBuffer = Space$(32768)
+    twLength = twGetFullPathNameW(StrPtr(twPath), 32768, StrPtr(twBuffer), 0)
+    If twLength > 0 And twLength < 32768 Then
+        twDllFile = Left$(twBuffer, twLength)
+    Else
+        twDllFile = twPath
+    End If
+End Function
+
+' twFolder as a folder on this machine. A document synchronised by OneDrive
+' reports a web address as its Path: https://d.docs.live.net/<id>/... for a
+' personal OneDrive, https://<name>-my.sharepoint.com/personal/<user>/
+' Documents/... for OneDrive for work or school. Those become the same
+' folder under the local OneDrive folder that the environment names
+' (OneDriveConsumer or OneDriveCommercial, else OneDrive). Any other web
+' address, or no such variable, gives "" and twLoadWebFolder; no folder at
+' all (an unsaved document) gives "" and twLoadNoFolder.
+Private Function twLocalFolder(ByVal twFolder As String) As String
+    Dim twRest As String, twHost As String, twRoot As String, twAt As Long
+    If Len(twFolder) = 0 Then
+        twLoadCode = twLoadNoFolder
+        Exit Function
+    End If
+    If StrComp(Left$(twFolder, 8), "https://", vbTextCompare) <> 0 Then
+        twLocalFolder = twFolder
+        Exit Function
+    End If
+    twRest = Mid$(twFolder, 9) & "/"
+    twAt = InStr(twRest, "/")
+    twHost = LCase$(Left$(twRest, twAt - 1))
+    twRest = Mid$(twRest, twAt + 1)
+    If twHost = "d.docs.live.net" Then
+        twRest = twAfterFolders(twRest, 1)
+        twRoot = twEnvironment("OneDriveConsumer")
+        If Len(twRoot) = 0 Then twRoot = twEnvironment("OneDrive")
+    ElseIf Right$(twHost, 18) = "-my.sharepoint.com" Then
+        twRest = twAfterFolders(twRest, 3)
+        twRoot = twEnvironment("OneDriveCommercial")
+        If Len(twRoot) = 0 Then twRoot = twEnvironment("OneDrive")
+    End If
+    If Len(twRoot) = 0 Then
+        twLoadCode = twLoadWebFolder
+        Exit Function
+    End If
+    twLocalFolder = twRoot & "\" & Replace(twRest, "%20", " ")
+End Function
+
+' twPath after its first twCount folders ("a/b/c/", 1: "b/c/").
+Private Function twAfterFolders(ByVal twPath As String, ByVal twCount As Long) As String
+    Dim twAt As Long
+    Do While twCount > 0
+        twAt = InStr(twPath, "/")
+        If twAt = 0 Then
+            twPath = ""
+        Else
+            twPath = Mid$(twPath, twAt + 1)
+        End If
+        twCount = twCount - 1
+    Loop
+    twAfterFolders = twPath
+End Function
+
+' The file version of twFile (its version resource) is at least the one this
+' module was made for; False for an older DLL or one without a version.
+Private Function twRecentEnough(ByVal twFile As String) As Boolean
+#If VBA7 Then
+    Dim twAddress As LongPtr
+#Else
+    Dim twAddress As Long
+#End If
+    Dim twData() As Byte, twFixed(0 To 3) As Long
+    Dim twRoom As Long, twLength As Long, twItem As String
+    twRoom = twGetFileVersionInfoSizeW(StrPtr(twFile), 0)
+    If twRoom <= 0 Then Exit Function
+    ReDim twData(0 To twRoom - 1)
+    If twGetFileVersionInfoW(StrPtr(twFile), 0, twRoom, twData(0)) = 0 Then Exit Function
+    twItem = "\"
+    If twVerQueryValueW(twData(0), StrPtr(twItem), twAddress, twLength) = 0 Then Exit Function
+    If twLength < 16 Then Exit Function
+    ' VS_FIXEDFILEINFO: its signature, its own version, then the file
+    ' version's high and low halves (major * 65536 + minor, and so on).
+    twCopyMemory twFixed(0), twAddress, 16
+    If twFixed(0) <> &HFEEF04BD Then Exit Function
+    If twFixed(2) = twVersionHigh Then
+        twRecentEnough = (twFixed(3) >= twVersionLow)
+    Else
+        twRecentEnough = (twFixed(2) > twVersionHigh)
+    End If
+End Function
+
+' An environment variable as Windows holds it (Environ$ loses the characters
+' outside the code page); "" when it is not set.
+Private Function twEnvironment(ByVal twVariable As String) As String
+    Dim twBuffer As String, twLength As Long
+    twBuffer = Space$(32768)
+    twLength = twGetEnvironmentVariableW(StrPtr(twVariable), StrPtr(twBuffer), 32768)
+    If twLength > 0 And twLength < 32768 Then twEnvironment = Left$(twBuffer, twLength)
 End Function

@@ -3,17 +3,20 @@
 ordinals, results and parameters (C types and names; how Visual Basic passes
 each follows from its C type).
 
-    python3 exports.py          writes include/tarnwick.bas (the Types, a
-                                Declare with Alias for every export, and the
-                                loader TarnwickLoad) and
+    python3 exports.py          writes include/tarnwick.bas (the Types, the
+                                Enums of the result and loader codes, a
+                                Declare with an ordinal Alias for every
+                                export and the ...Ptr forms, and the loader
+                                TarnwickLoad) and
                                 resources/tarnwick-x86_64.def from the table
     python3 exports.py --check  checks, without writing, that
                                 - both generated files are current;
                                 - tarnwick.def (32-bit) lists the same names at
                                   the same ordinals, and each @N equals the
                                   bytes that the 32-bit Declare pushes;
-                                - each Declare's Alias is the exact name that
-                                  both .def files export at its ordinal;
+                                - each Declare's Alias is the ordinal at
+                                  which both .def files export the name its
+                                  comment gives;
                                 - tarnwick.h declares each export with the
                                   table's result and parameter types and names,
                                   its ordinal list agrees, and each export's
@@ -25,8 +28,20 @@ each follows from its C type).
                                   tarnwick.h alone (not the table): every
                                   ByVal/ByRef, parameter and result type, and
                                   every Type member's type;
-                                - the loader's kernel32 Declares (names,
-                                  PtrSafe, LongPtr) and its calls;
+                                - the loader's kernel32 and version.dll
+                                  Declares (names, PtrSafe, parameter and
+                                  result types) and its calls, and its
+                                  version (KIT_VERSION) against
+                                  CMakeLists.txt;
+                                - no parameter, member, variable or Enum
+                                  member is on common-vb-names.txt, and every
+                                  Declare parameter is spelt tw...;
+                                - the Enums: TarnwickResult holds the codes
+                                  tarnwick.h gives, TarnwickLoadCode the
+                                  table's;
+                                - tarnwick_arrays.bas (hand-written): its
+                                  blocks, its calls and their ByRef argument
+                                  types against tarnwick.bas, its names;
                                 - the VB code of README-windows.txt calls only
                                   what tarnwick.bas declares, with the declared
                                   number of arguments, and its worked example
@@ -51,13 +66,16 @@ DEF64 = HERE / "tarnwick-x86_64.def"
 
 class Param:
     """One parameter: its C type and name as tarnwick.h declares them, and
-    its name in the VB Declare where that differs. How VB passes it follows
-    from the C type (vb_form)."""
+    its name in the VB Declare: tw and the C name with a capital (wA is
+    twWA), or tw and vb_name where that is given. VBA keeps one spelling of
+    every identifier across a project, so a Declare's count or value would
+    re-case the user's Count and .Value; no Office or VBA name starts with
+    tw. How VB passes it follows from the C type (vb_form)."""
 
     def __init__(self, ctype, name, vb_name=None):
         self.ctype = ctype
         self.name = name
-        self.vb_name = vb_name or name
+        self.vb_name = vb_prefixed(vb_name or name)
 
     @property
     def vb(self):
@@ -75,6 +93,11 @@ class Export:
     def vb_result(self):
         """Double, Long or (an address) LongPtr; None for another C type."""
         return "LongPtr" if self.result.endswith("*") else RESULT_FORMS.get(self.result)
+
+
+def vb_prefixed(name):
+    """The project-wide-safe VB spelling of a C name: twCount for count."""
+    return "tw" + name[0].upper() + name[1:]
 
 
 P = Param
@@ -176,34 +199,36 @@ EXPORTS = [
         P("float", "dt")]),
 ]
 BY_NAME = {e.name: e for e in EXPORTS}
+BY_ORDINAL = {e.ordinal: e for e in EXPORTS}
 
 # The records as VB Types: (C record, [(VB member declaration, comment)]).
 # Every field is 4 bytes wide, so VB lays them out without padding, exactly
 # as tarnwick.h asserts. ColorKey's time is keyTime here: Time is a VB
-# statement.
+# statement. A field whose name a VB project likely holds already (x,
+# color, position: common-vb-names.txt) is tw and its name with a capital.
 TYPES = [
     ("Vec3", 12, [
-        ("x As Single", "0"), ("y As Single", "4"), ("z As Single", "8")]),
+        ("twX As Single", "0"), ("twY As Single", "4"), ("twZ As Single", "8")]),
     ("Particle", 48, [
-        ("position As Vec3", "0"),
+        ("twPosition As Vec3", "0"),
         ("velocity As Vec3", "12: change of position per time unit"),
         ("angularVelocity As Vec3", "24: radians per time unit about x, y, z"),
         ("age As Single", "36: elapsed fraction of the life"),
         ("lifeSpan As Single", "40: length of the life in time units"),
         ("alive As Long", "44: 0 free, 1 live")]),
     ("ColorKey", 20, [
-        ("color(0 To 3) As Single", "0"),
+        ("twColor(0 To 3) As Single", "0"),
         ("keyTime As Single", "16: the age at which this colour holds"),
     ]),
     ("BillboardVertex", 40, [
-        ("position As Vec3", "0"),
+        ("twPosition As Vec3", "0"),
         ("normal As Vec3", "12"),
         ("diffuse As Long", "24: the packed colour word"),
         ("specular As Long", "28: the same word again"),
         ("texU As Single", "32"),
         ("texV As Single", "36")]),
     ("BlendVertex", 32, [
-        ("field(0 To 5) As Single", "0: blended"),
+        ("twField(0 To 5) As Single", "0: blended"),
         ("carried(0 To 1) As Long", "24: copied from the first input")]),
 ]
 
@@ -276,29 +301,46 @@ Attribute VB_Name = "Tarnwick"
 '
 ' Load the DLL first: call TarnwickLoad (at the end of this module) with the
 ' folder of the unpacked kit, or of tarnwick.dll itself, before any other call:
-'     Excel:  If Not TarnwickLoad(ThisWorkbook.Path) Then MsgBox "tarnwick.dll not found"
+'     Excel:  If Not TarnwickLoad(ThisWorkbook.Path) Then MsgBox "tarnwick.dll: " & TarnwickLoadError()
 '     Word:   TarnwickLoad ThisDocument.Path
 '     Access: TarnwickLoad CurrentProject.Path
 '     VB6:    TarnwickLoad App.Path
 ' It takes windows\\ (VB6, 32-bit Office) or windows64\\ (64-bit Office) from
-' the kit itself. Errors of a first call (README.txt, "When the first call
-' fails"): 48 the DLL of the other bitness; 53 tarnwick.dll not found (call
-' TarnwickLoad first); 453 a Declare's name or Alias changed; 49 (32-bit
-' only) a Declare's arguments changed. The #If branch that does not apply
-' to this VB shows in red: leave it, the other Office or VB6 needs it.
+' the kit itself, and returns False when another tarnwick.dll is loaded in
+' the program already (TarnwickLoadedFrom names it). Errors of a first call
+' (README.txt, "When the first call fails"): 48 the DLL of the other
+' bitness; 53 tarnwick.dll not found (call TarnwickLoad first); 453 a
+' Declare's Alias changed; 49 (32-bit only) a Declare's arguments changed.
+' The #If branch that does not apply to this VB shows in red: leave it, the
+' other Office or VB6 needs it.
+'
+' Every Declare names its export by ordinal (Alias "#20"), which the editor
+' cannot change and the library keeps forever; the comment after it names
+' the export. Parameter names start with tw (twCount, not count): VBA keeps
+' one spelling of a name across a project, and this module's names would
+' otherwise re-case the Count and .Value of your own code. Replace an older
+' tarnwick.bas by removing it first (File > Remove), then importing this one.
 '
 ' How to pass arguments (the library checks no address and no count):
 ' - Arrays: pass the first element by reference, e.g. VBPSysRem pool(0), n,
 '   with n no larger than the array; pool(LBound(pool)) under Option Base 1.
+'   tarnwick_arrays.bas takes whole arrays and counts them for you.
 ' - VBskelSetMeshKeyFrame keeps the address of its array for VBtest: keep the
 '   array module-level, never ReDim or Erase it while registered, and after
 '   a VBA reset (End, the Reset button, an edit that resets) register it
-'   again.
+'   again. VBskelSetMeshKeyFramePtr takes the address of memory of your own
+'   instead (GlobalAlloc), which a reset does not free. The vertex size is
+'   one setting for the whole program: set it right before every VBtest.
+' - ...Ptr Declares (VBskelSetMeshKeyFramePtr, VBPSysCreateBBPtr,
+'   VBvertmixAPtr, VBVertexBlendAPtr): the same exports, every array passed
+'   as an address (ByVal LongPtr): VarPtr(a(0)), GlobalAlloc's, a locked
+'   vertex buffer's.
 ' - Byte buffers (VBcompress, VBdecompress): buf(0); lengths are in bytes.
-'   destinationLength must be a Long variable: it holds the room in the
+'   twDestinationLength must be a Long variable: it holds the room in the
 '   destination on entry and the length produced after a 0 result (an
 '   expression there loses it). Set it again before every call; the room
-'   VBcompress needs at most is n + n \\ 1000 + 13 for n bytes.
+'   VBcompress needs at most is n + n \\ 1000 + 13 for n bytes. Results:
+'   TarnwickResult below.
 ' - Output arrays: VBPSysColor writes 4 Singles per record, VBPSysCreateBB
 '   6 BillboardVertex per live record; VBPSysColor's keyCount counts the
 '   segments, one less than the keys (3 keys: keyCount 2).
@@ -310,57 +352,266 @@ Attribute VB_Name = "Tarnwick"
 ' - VBPSysCreateBB's view: a (0 To 3, 0 To 3) array indexed m(col, row), or
 '   16 Singles in row order.
 ' - Records: the Types below match tarnwick.h field for field (4-byte fields,
-'   no padding).
+'   no padding); a field whose name your project likely holds already is
+'   spelt with tw (twX, twPosition, twColor).
 Option Explicit
 """
 
-# The loader's imports from kernel32: (name in this module, kernel32 export,
-# parameter). Private, under their own names, so they clash with no Declare
-# of the host's; every parameter and result is an address or a handle.
-LOADER_IMPORTS = [
-    ("twGetModuleHandleW", "GetModuleHandleW", "moduleName"),
-    ("twLoadLibraryW", "LoadLibraryW", "fileName"),
+# Results of VBcompress and VBdecompress as a VB Enum: (Enum, [(member,
+# value, zlib name)]); exports.py --check finds each value and name in
+# tarnwick.h's descriptions.
+RESULT_ENUM = ("TarnwickResult", [
+    ("twOK", 0, "Z_OK"),
+    ("twNeedDict", 2, "Z_NEED_DICT"),
+    ("twStreamError", -2, "Z_STREAM_ERROR"),
+    ("twDataError", -3, "Z_DATA_ERROR"),
+    ("twMemError", -4, "Z_MEM_ERROR"),
+    ("twBufError", -5, "Z_BUF_ERROR"),
+    ("twVersionError", -6, "Z_VERSION_ERROR"),
+])
+
+# What TarnwickLoadError returns after TarnwickLoad: (Enum, [(member, value,
+# meaning)]). The Windows codes are LoadLibraryW's; the loader's own carry
+# bit 29, which Windows leaves to applications, so no Windows code is one.
+LOADER_CODES = ("TarnwickLoadCode", [
+    ("twLoadDone", 0, "loaded; or TarnwickLoad not called yet"),
+    ("twLoadFileNotFound", 2, "no such file"),
+    ("twLoadPathNotFound", 3, "no such folder"),
+    ("twLoadAccessDenied", 5, "the file may not be read (permissions, or an antivirus holds it)"),
+    ("twLoadNotFound", 126, "tarnwick.dll is not in the folder, nor in its windows\\ or windows64\\"),
+    ("twLoadOtherBitness", 193, "the DLL of the other bitness, or not a DLL at all"),
+    ("twLoadBlocked", 1260, "a group policy (AppLocker, Software Restriction) blocks the file"),
+    ("twLoadOtherDll", 0x20000001, "another tarnwick.dll is loaded in the program already: TarnwickLoadedFrom names it"),
+    ("twLoadWebFolder", 0x20000002, "the folder is a web address with no local sync folder for it"),
+    ("twLoadNoFolder", 0x20000003, "no folder: the document is not saved yet"),
+    ("twLoadOlderDll", 0x20000004, "the DLL is older than this module (its file version), or has no version"),
+])
+
+# The file version this module is made for: TarnwickLoad refuses a DLL whose
+# version resource gives an older one. --check compares it with the
+# project's version in CMakeLists.txt.
+KIT_VERSION = (1, 0, 0, 0)
+
+# The exports again under other VB names, with every address of an array or
+# record passed ByVal As LongPtr: for memory the host holds itself (a
+# GlobalAlloc block, a locked vertex buffer, VarPtr of an array). (ordinal,
+# VB name).
+ADDRESS_VARIANTS = [
+    (5, "VBvertmixAPtr"),
+    (8, "VBVertexBlendAPtr"),
+    (14, "VBskelSetMeshKeyFramePtr"),
+    (20, "VBPSysCreateBBPtr"),
 ]
 
-LOADER = """\
+# The loader's imports: (name in this module, DLL, export, [(parameter,
+# kind)], result kind or None for a Sub). Kinds: "address" (ByVal LongPtr in
+# VBA7, Long in VB6), "Long" (ByVal), "Any" (ByRef As Any), "*address" and
+# "*Long" (ByRef). Private, under their own names, so they clash with no
+# Declare of the host's.
+LOADER_IMPORTS = [
+    ("twGetModuleHandleW", "kernel32", "GetModuleHandleW", [("twModuleName", "address")], "address"),
+    ("twLoadLibraryW", "kernel32", "LoadLibraryW", [("twFileName", "address")], "address"),
+    ("twGetModuleFileNameW", "kernel32", "GetModuleFileNameW",
+     [("twModule", "address"), ("twBuffer", "address"), ("twRoom", "Long")], "Long"),
+    ("twGetFileAttributesW", "kernel32", "GetFileAttributesW", [("twFileName", "address")], "Long"),
+    ("twGetFullPathNameW", "kernel32", "GetFullPathNameW",
+     [("twFileName", "address"), ("twRoom", "Long"), ("twBuffer", "address"), ("twFilePart", "address")],
+     "Long"),
+    ("twGetEnvironmentVariableW", "kernel32", "GetEnvironmentVariableW",
+     [("twVariable", "address"), ("twBuffer", "address"), ("twRoom", "Long")], "Long"),
+    ("twCopyMemory", "kernel32", "RtlMoveMemory",
+     [("twDestination", "Any"), ("twSource", "address"), ("twBytes", "address")], None),
+    ("twGetFileVersionInfoSizeW", "version", "GetFileVersionInfoSizeW",
+     [("twFileName", "address"), ("twUnused", "address")], "Long"),
+    ("twGetFileVersionInfoW", "version", "GetFileVersionInfoW",
+     [("twFileName", "address"), ("twUnused", "Long"), ("twRoom", "Long"), ("twData", "Any")], "Long"),
+    ("twVerQueryValueW", "version", "VerQueryValueW",
+     [("twData", "Any"), ("twItem", "address"), ("twAddress", "*address"), ("twLength", "*Long")], "Long"),
+]
+
+LOADER = r"""
+' What TarnwickLoad last found (TarnwickLoadError); a reset clears it.
+Private twLoadCode As Long
+' The file version this module was made for, high and low halves.
+Private Const twVersionHigh As Long = {high}
+Private Const twVersionLow As Long = {low}
+
 ' TarnwickLoad loads tarnwick.dll by its full path, after which every Declare
-' above finds it, whatever the current folder and the PATH. folder: the
-' unpacked kit (its windows\\ or windows64\\ is taken, to match this VB), or
-' the folder of tarnwick.dll itself. Returns True when tarnwick.dll is
-' loaded; when it already is (also after a VBA reset) it does nothing more,
-' so it may be called before every use. On False, Err.LastDllError says why:
-' 126 not found, 193 a DLL of the other bitness (README.txt, "Loading").
-Public Function TarnwickLoad(ByVal folder As String) As Boolean
+' above finds it, whatever the current folder and the PATH. twFolder: the
+' unpacked kit (its windows\ or windows64\ is taken, to match this VB), or
+' the folder of tarnwick.dll itself; a OneDrive web address is taken as the
+' same folder in the local OneDrive folder. Returns True when tarnwick.dll
+' is loaded from that file (compared as full paths, in any case); when it
+' already is (also after a VBA reset) it does nothing more, so it may be
+' called before every use. Returns False when it cannot load it, and when
+' another tarnwick.dll is loaded in the program already, whose Declares
+' would all bind to that one: TarnwickLoadedFrom names it. On False,
+' TarnwickLoadError says why (TarnwickLoadCode above; README.txt, "Loading").
+Public Function TarnwickLoad(ByVal twFolder As String) As Boolean
 #If Win64 Then
-    Const kind As String = "windows64"
+    Const twKind As String = "windows64"
 #Else
-    Const kind As String = "windows"
+    Const twKind As String = "windows"
 #End If
 #If VBA7 Then
-    Dim handle As LongPtr
+    Dim twHandle As LongPtr
 #Else
-    Dim handle As Long
+    Dim twHandle As Long
 #End If
-    Dim fileName As String
-    fileName = "tarnwick.dll"
-    handle = twGetModuleHandleW(StrPtr(fileName))
-    If handle = 0 Then
-        If Right$(folder, 1) = "\\" Or Right$(folder, 1) = "/" Then folder = Left$(folder, Len(folder) - 1)
-        If Len(folder) > 0 Then
-            fileName = folder & "\\" & kind & "\\tarnwick.dll"
-            handle = twLoadLibraryW(StrPtr(fileName))
-            If handle = 0 Then
-                ' Only where the kit's file is not there (2, 3, 126): one that
-                ' is there but refused keeps its error for Err.LastDllError.
-                Select Case Err.LastDllError
-                Case 2, 3, 126
-                    fileName = folder & "\\tarnwick.dll"
-                    handle = twLoadLibraryW(StrPtr(fileName))
-                End Select
-            End If
+    Dim twFile As String, twName As String
+    twLoadCode = twLoadDone
+    twFile = twDllFile(twFolder, twKind)
+    If Len(twFile) = 0 Then Exit Function
+    twName = "tarnwick.dll"
+    twHandle = twGetModuleHandleW(StrPtr(twName))
+    If twHandle = 0 Then
+        twHandle = twLoadLibraryW(StrPtr(twFile))
+        If twHandle = 0 Then
+            twLoadCode = Err.LastDllError
+            Exit Function
         End If
     End If
-    TarnwickLoad = (handle <> 0)
+    If StrComp(TarnwickLoadedFrom(), twFile, vbTextCompare) <> 0 Then
+        twLoadCode = twLoadOtherDll
+        Exit Function
+    End If
+    If Not twRecentEnough(twFile) Then
+        twLoadCode = twLoadOlderDll
+        Exit Function
+    End If
+    TarnwickLoad = True
+End Function
+
+' TarnwickLoadedFrom: the full path of the tarnwick.dll loaded in this
+' program (by TarnwickLoad or by anyone else), "" when there is none.
+Public Function TarnwickLoadedFrom() As String
+#If VBA7 Then
+    Dim twHandle As LongPtr
+#Else
+    Dim twHandle As Long
+#End If
+    Dim twName As String, twBuffer As String, twLength As Long
+    twName = "tarnwick.dll"
+    twHandle = twGetModuleHandleW(StrPtr(twName))
+    If twHandle = 0 Then Exit Function
+    twBuffer = Space$(32768)
+    twLength = twGetModuleFileNameW(twHandle, StrPtr(twBuffer), 32768)
+    If twLength > 0 And twLength < 32768 Then TarnwickLoadedFrom = Left$(twBuffer, twLength)
+End Function
+
+' TarnwickLoadError: why the last TarnwickLoad returned False, a
+' TarnwickLoadCode; twLoadDone after True.
+Public Function TarnwickLoadError() As Long
+    TarnwickLoadError = twLoadCode
+End Function
+
+' The file TarnwickLoad means to load, as a full path: the kit's DLL of this
+' VB's kind where that file is there, else the folder's own tarnwick.dll.
+' "" (twLoadCode set) when twFolder names no folder on this machine.
+Private Function twDllFile(ByVal twFolder As String, ByVal twKind As String) As String
+    Dim twPath As String, twBuffer As String, twLength As Long
+    twFolder = Replace(twLocalFolder(twFolder), "/", "\")
+    If Len(twFolder) = 0 Then Exit Function
+    If Right$(twFolder, 1) = "\" Then twFolder = Left$(twFolder, Len(twFolder) - 1)
+    twPath = twFolder & "\" & twKind & "\tarnwick.dll"
+    If twGetFileAttributesW(StrPtr(twPath)) = -1 Then twPath = twFolder & "\tarnwick.dll"
+    twBuffer = Space$(32768)
+    twLength = twGetFullPathNameW(StrPtr(twPath), 32768, StrPtr(twBuffer), 0)
+    If twLength > 0 And twLength < 32768 Then
+        twDllFile = Left$(twBuffer, twLength)
+    Else
+        twDllFile = twPath
+    End If
+End Function
+
+' twFolder as a folder on this machine. A document synchronised by OneDrive
+' reports a web address as its Path: https://d.docs.live.net/<id>/... for a
+' personal OneDrive, https://<name>-my.sharepoint.com/personal/<user>/
+' Documents/... for OneDrive for work or school. Those become the same
+' folder under the local OneDrive folder that the environment names
+' (OneDriveConsumer or OneDriveCommercial, else OneDrive). Any other web
+' address, or no such variable, gives "" and twLoadWebFolder; no folder at
+' all (an unsaved document) gives "" and twLoadNoFolder.
+Private Function twLocalFolder(ByVal twFolder As String) As String
+    Dim twRest As String, twHost As String, twRoot As String, twAt As Long
+    If Len(twFolder) = 0 Then
+        twLoadCode = twLoadNoFolder
+        Exit Function
+    End If
+    If StrComp(Left$(twFolder, 8), "https://", vbTextCompare) <> 0 Then
+        twLocalFolder = twFolder
+        Exit Function
+    End If
+    twRest = Mid$(twFolder, 9) & "/"
+    twAt = InStr(twRest, "/")
+    twHost = LCase$(Left$(twRest, twAt - 1))
+    twRest = Mid$(twRest, twAt + 1)
+    If twHost = "d.docs.live.net" Then
+        twRest = twAfterFolders(twRest, 1)
+        twRoot = twEnvironment("OneDriveConsumer")
+        If Len(twRoot) = 0 Then twRoot = twEnvironment("OneDrive")
+    ElseIf Right$(twHost, 18) = "-my.sharepoint.com" Then
+        twRest = twAfterFolders(twRest, 3)
+        twRoot = twEnvironment("OneDriveCommercial")
+        If Len(twRoot) = 0 Then twRoot = twEnvironment("OneDrive")
+    End If
+    If Len(twRoot) = 0 Then
+        twLoadCode = twLoadWebFolder
+        Exit Function
+    End If
+    twLocalFolder = twRoot & "\" & Replace(twRest, "%20", " ")
+End Function
+
+' twPath after its first twCount folders ("a/b/c/", 1: "b/c/").
+Private Function twAfterFolders(ByVal twPath As String, ByVal twCount As Long) As String
+    Dim twAt As Long
+    Do While twCount > 0
+        twAt = InStr(twPath, "/")
+        If twAt = 0 Then
+            twPath = ""
+        Else
+            twPath = Mid$(twPath, twAt + 1)
+        End If
+        twCount = twCount - 1
+    Loop
+    twAfterFolders = twPath
+End Function
+
+' The file version of twFile (its version resource) is at least the one this
+' module was made for; False for an older DLL or one without a version.
+Private Function twRecentEnough(ByVal twFile As String) As Boolean
+#If VBA7 Then
+    Dim twAddress As LongPtr
+#Else
+    Dim twAddress As Long
+#End If
+    Dim twData() As Byte, twFixed(0 To 3) As Long
+    Dim twRoom As Long, twLength As Long, twItem As String
+    twRoom = twGetFileVersionInfoSizeW(StrPtr(twFile), 0)
+    If twRoom <= 0 Then Exit Function
+    ReDim twData(0 To twRoom - 1)
+    If twGetFileVersionInfoW(StrPtr(twFile), 0, twRoom, twData(0)) = 0 Then Exit Function
+    twItem = "\"
+    If twVerQueryValueW(twData(0), StrPtr(twItem), twAddress, twLength) = 0 Then Exit Function
+    If twLength < 16 Then Exit Function
+    ' VS_FIXEDFILEINFO: its signature, its own version, then the file
+    ' version's high and low halves (major * 65536 + minor, and so on).
+    twCopyMemory twFixed(0), twAddress, 16
+    If twFixed(0) <> &HFEEF04BD Then Exit Function
+    If twFixed(2) = twVersionHigh Then
+        twRecentEnough = (twFixed(3) >= twVersionLow)
+    Else
+        twRecentEnough = (twFixed(2) > twVersionHigh)
+    End If
+End Function
+
+' An environment variable as Windows holds it (Environ$ loses the characters
+' outside the code page); "" when it is not set.
+Private Function twEnvironment(ByVal twVariable As String) As String
+    Dim twBuffer As String, twLength As Long
+    twBuffer = Space$(32768)
+    twLength = twGetEnvironmentVariableW(StrPtr(twVariable), StrPtr(twBuffer), 32768)
+    If twLength > 0 And twLength < 32768 Then twEnvironment = Left$(twBuffer, twLength)
 End Function
 """
 
@@ -370,27 +621,50 @@ def vb_type(vbtype, vba7):
     return "Long" if vbtype == "LongPtr" and not vba7 else vbtype
 
 
-def vb_param(p, vba7):
+def vb_param(p, vba7, address=False):
+    """The parameter as the Declare writes it; with address, a record or
+    number passed by reference becomes its address, ByVal As LongPtr."""
     mode, vbtype = p.vb.split(" ")
+    if address and mode == "ByRef" and vbtype != "Any":
+        mode, vbtype = "ByVal", "LongPtr"
     return f"{mode} {p.vb_name} As {vb_type(vbtype, vba7)}"
 
 
-def vb_declare(e, vba7):
-    """Declared under the export's own name, and with it as the Alias: the
-    VBA editor re-cases an identifier across a project (a Dim vbtest turns
-    VBtest into vbtest), but never the text of an Alias."""
-    params = ", ".join(vb_param(p, vba7) for p in e.params)
+def vb_declare(e, vba7, name=None):
+    """Declared under the export's own name (or a variant's, whose array
+    arguments are addresses), with the ordinal as the Alias: an ordinal
+    cannot be re-cased or dropped by the editor, and the library keeps its
+    ordinals forever. The comment names the export."""
+    params = ", ".join(vb_param(p, vba7, address=name is not None) for p in e.params)
     safe = "PtrSafe " if vba7 else ""
     result = vb_type(e.vb_result, vba7)
-    return (f'Public Declare {safe}Function {e.name} Lib "tarnwick.dll" Alias "{e.name}" '
-            f'({params}) As {result}')
+    return (f'Public Declare {safe}Function {name or e.name} Lib "tarnwick.dll" Alias "#{e.ordinal}" '
+            f'({params}) As {result} \' {e.name}')
 
 
-def loader_declare(name, alias, param, vba7):
+def loader_param(param, kind, vba7):
+    mode = "ByRef" if kind.startswith("*") or kind == "Any" else "ByVal"
+    vbtype = {"address": vb_type("LongPtr", vba7), "Long": "Long", "Any": "Any"}[kind.lstrip("*")]
+    return f"{mode} {param} As {vbtype}"
+
+
+def loader_declare(name, lib, alias, params, result, vba7):
     safe = "PtrSafe " if vba7 else ""
-    address = vb_type("LongPtr", vba7)
-    return (f'Private Declare {safe}Function {name} Lib "kernel32" Alias "{alias}" '
-            f'(ByVal {param} As {address}) As {address}')
+    text = ", ".join(loader_param(param, kind, vba7) for param, kind in params)
+    if result is None:
+        return f'Private Declare {safe}Sub {name} Lib "{lib}" Alias "{alias}" ({text})'
+    result = vb_type("LongPtr", vba7) if result == "address" else result
+    return f'Private Declare {safe}Function {name} Lib "{lib}" Alias "{alias}" ({text}) As {result}'
+
+
+def vb_enum(table, comment):
+    name, members = table
+    lines = ["", f"' {comment}", f"Public Enum {name}"]
+    for member, value, note in members:
+        text = f"&H{value:X}" if value >= 0x10000 else str(value)
+        lines.append(f"    {member} = {text} ' {note}")
+    lines.append("End Enum")
+    return lines
 
 
 def render_bas():
@@ -402,12 +676,14 @@ def render_bas():
         for member, comment in members:
             lines.append(f"    {member} ' {comment}")
         lines.append("End Type")
+    lines.extend(vb_enum(RESULT_ENUM, "Results of VBcompress and VBdecompress (zlib's codes, tarnwick.h)."))
+    lines.extend(vb_enum(LOADER_CODES, "What TarnwickLoadError says after TarnwickLoad."))
     lines.append("")
-    lines.append("' The exports in ordinal order.")
-    lines.append("#If VBA7 Then")
-    lines.extend(vb_declare(e, True) for e in EXPORTS)
-    lines.append("#Else")
-    lines.extend(vb_declare(e, False) for e in EXPORTS)
+    lines.append("' The exports in ordinal order; then the ...Ptr forms, whose arrays are addresses.")
+    for vba7 in (True, False):
+        lines.append("#If VBA7 Then" if vba7 else "#Else")
+        lines.extend(vb_declare(e, vba7) for e in EXPORTS)
+        lines.extend(vb_declare(BY_ORDINAL[o], vba7, name) for o, name in ADDRESS_VARIANTS)
     lines.append("#End If")
     lines.append("")
     lines.append("' What TarnwickLoad calls.")
@@ -416,8 +692,8 @@ def render_bas():
     lines.append("#Else")
     lines.extend(loader_declare(*imp, False) for imp in LOADER_IMPORTS)
     lines.append("#End If")
-    lines.append("")
-    lines.extend(LOADER.splitlines())
+    high, low = KIT_VERSION[0] << 16 | KIT_VERSION[1], KIT_VERSION[2] << 16 | KIT_VERSION[3]
+    lines.extend(LOADER.replace("{high}", f"&H{high:X}&").replace("{low}", f"&H{low:X}&").splitlines())
     # VB6 and the VBA editor read modules with CRLF line ends.
     return "\r\n".join(lines) + "\r\n"
 
@@ -529,8 +805,8 @@ DECLARE_RE = re.compile(
     r'(?:(Public|Private)\s+)?Declare\s+(PtrSafe\s+)?(Function|Sub)\s+(\w+)\s+Lib\s+"([^"]*)"'
     r'(?:\s+Alias\s+"([^"]*)")?\s*\((.*)\)(?:\s+As\s+(\w+))?$')
 PARAM_RE = re.compile(r"(Optional\s+)?(?:(ByVal|ByRef)\s+)?(\w+)(\(\))?\s+As\s+(\w+)(?:\s*=.*)?")
-PROC_RE = re.compile(r"(?:(?:Public|Private|Friend)\s+)?(?:Static\s+)?(Function|Sub)\s+(\w+)\s*\((.*)\)"
-                     r"(?:\s+As\s+\w+)?$")
+PROC_RE = re.compile(r"(?:(?:Public|Private|Friend)\s+)?(?:Static\s+)?(Function|Sub)\s+(\w+)\s*\((.*?)\)"
+                     r"(?:\s+As\s+\w+(?:\(\))?)?$")
 
 
 class Declare:
@@ -572,7 +848,8 @@ class VbModule:
         self.statements = []   # (line number, branch, statement)
         self.problems = []
         stack = []             # [condition, in the #Else part]
-        in_type = None
+        self.enums = {}        # name -> [(member, value)]
+        in_type = in_enum = None
         for number, line in vb_logical_lines(lines):
             if not line:
                 continue
@@ -604,6 +881,22 @@ class VbModule:
                 count = int(m.group(2)) + 1 if m.group(2) is not None else 1
                 self.types[in_type].append((m.group(1), count, m.group(3)))
                 continue
+            if in_enum is not None:
+                if re.fullmatch(r"End\s+Enum", line, re.I):
+                    in_enum = None
+                    continue
+                m = re.fullmatch(r"(\w+)\s*=\s*(-?\d+|&H[0-9A-F]+)", line)
+                if not m:
+                    self.problems.append(f"line {number}: unreadable member of Enum {in_enum}: {line}")
+                    continue
+                text = m.group(2)
+                self.enums[in_enum].append((m.group(1), int(text[2:], 16) if text.startswith("&H") else int(text)))
+                continue
+            m = re.fullmatch(r"(?:(?:Public|Private)\s+)?Enum\s+(\w+)", line)
+            if m:
+                in_enum = m.group(1)
+                self.enums[in_enum] = []
+                continue
             m = re.fullmatch(r"(?:(?:Public|Private)\s+)?Type\s+(\w+)", line)
             if m:
                 in_type = m.group(1)
@@ -633,16 +926,21 @@ def read_bas_module(errors):
         errors.append("tarnwick.bas is missing")
         return None
     text = BAS.read_bytes().decode("ascii", errors="replace")
-    module = VbModule(enumerate(text.splitlines(), 1))
+    raw = text.splitlines()
+    module = VbModule(enumerate(raw, 1))
     for problem in module.problems:
         errors.append(f"tarnwick.bas: {problem}")
+    # A Declare of the library names its export in the comment after it.
+    for d in module.declares:
+        m = re.search(r"'\s*(\w+)\s*$", raw[d.number - 1])
+        d.export = m.group(1) if m else None
     return module
 
 
 # Names that look like a declared procedure of the library or the loader but
 # are VB's own: the VBA library and the conditional constants.
 VB_OWN = re.compile(r"VBA\d*|VB\d+|VBE")
-LOOKS_DECLARED = re.compile(r"VB[A-Za-z]\w*|AxB\w*|brefe|tw[A-Z]\w*")
+LOOKS_DECLARED = re.compile(r"VB[A-Za-z]\w*|AxB\w*|brefe|Tarnwick\w*|tw[A-Z]\w*W")
 
 
 def check_calls(where, statements, callables, errors):
@@ -752,7 +1050,7 @@ def check_bas_structure(module, errors):
     """Every Declare of the library lies in #If VBA7 Then (with PtrSafe) or in
     its #Else (without); the two branches declare the same names."""
     for d in module.declares:
-        if d.lib != "tarnwick.dll" and d.lib != "kernel32":
+        if d.lib not in ("tarnwick.dll", "kernel32", "version"):
             errors.append(f"tarnwick.bas line {d.number}: {d.name} from {d.lib!r}")
         if d.branch is None:
             errors.append(f"tarnwick.bas line {d.number}: Declare of {d.name} outside #If VBA7")
@@ -776,53 +1074,68 @@ def check_bas_against_def(module, errors):
         if c_bytes != stack:
             errors.append(f"tarnwick.def: {name}@{stack}, its C arguments take {c_bytes}")
 
+    names = set(BY_NAME) | {name for _, name in ADDRESS_VARIANTS}
     for branch in ("VBA7", "VB6"):
         declares = {d.name: d for d in module.tarnwick_declares(branch)}
-        if set(declares) != set(BY_NAME):
-            errors.append(f"tarnwick.bas {branch}: names differ: {sorted(set(declares) ^ set(BY_NAME))}")
+        if set(declares) != names:
+            errors.append(f"tarnwick.bas {branch}: names differ: {sorted(set(declares) ^ names)}")
         for name, d in declares.items():
-            if name not in def32:
+            export = d.export
+            if export not in def32 or export not in BY_NAME:
                 continue
             try:
                 pushed = sum(vb_arg_bytes(p) for p in d.param_text)
             except ValueError as err:
                 errors.append(f"tarnwick.bas {branch}: {name}: {err}")
                 continue
-            if pushed != def32[name][0]:
+            if pushed != def32[export][0]:
                 errors.append(f"tarnwick.bas {branch}: {name} pushes {pushed} bytes, "
-                              f"tarnwick.def says @{def32[name][0]}")
-            want = vb_type(BY_NAME[name].vb_result, branch == "VBA7")
+                              f"tarnwick.def says {export}@{def32[export][0]}")
+            want = vb_type(BY_NAME[export].vb_result, branch == "VBA7")
             if d.result != want:
                 errors.append(f"tarnwick.bas {branch}: {name} returns {d.result}, not {want}")
 
 
 def check_aliases(module, errors):
-    """In each branch the Declares of the library, in their order, carry as
-    Alias the exact name that both .def files export at the next ordinal, and
-    are declared under that same name."""
+    """Every Declare of the library carries an ordinal as its Alias, and the
+    comment after it names the export: both .def files must export that
+    name at that ordinal. The Declares of the exports stand in ordinal
+    order under the export's own name; a ...Ptr form is the export's name
+    and Ptr, for the exports that have one."""
     def32 = read_def32()
     def64 = read_def64()
-    by_ordinal = [name for name, _ in sorted(def32.items(), key=lambda item: item[1][1])]
+    variants = {name: BY_ORDINAL[o].name for o, name in ADDRESS_VARIANTS if o in BY_ORDINAL}
     for branch in ("VBA7", "VB6"):
-        declares = module.tarnwick_declares(branch)
-        for i, d in enumerate(declares):
-            if d.alias is None:
-                errors.append(f"tarnwick.bas {branch}: {d.name} has no Alias")
+        order = []
+        for d in module.tarnwick_declares(branch):
+            m = re.fullmatch(r"#(\d+)", d.alias or "")
+            if not m:
+                errors.append(f"tarnwick.bas {branch}: {d.name} has Alias {d.alias and repr(d.alias)}, "
+                              f"not an ordinal (\"#<n>\")")
                 continue
-            if i >= len(by_ordinal):
-                errors.append(f"tarnwick.bas {branch}: Alias \"{d.alias}\": tarnwick.def exports no more names")
+            ordinal = int(m.group(1))
+            export = d.export
+            if export not in def32:
+                errors.append(f"tarnwick.bas {branch}: {d.name}: its comment names no export of "
+                              f"tarnwick.def ({export!r})")
                 continue
-            want = by_ordinal[i]
-            ordinal = def32[want][1]
-            if d.alias != want:
-                errors.append(f"tarnwick.bas {branch}: {d.name} has Alias \"{d.alias}\", "
-                              f"the export at ordinal {ordinal} is \"{want}\"")
-            elif def64.get(want) != ordinal:
-                errors.append(f"tarnwick.bas {branch}: Alias \"{d.alias}\" is not at ordinal "
-                              f"{ordinal} in tarnwick-x86_64.def")
-            if d.name != d.alias:
+            if def32[export][1] != ordinal:
+                errors.append(f"tarnwick.bas {branch}: {d.name} has Alias \"#{ordinal}\", "
+                              f"tarnwick.def exports {export} at ordinal {def32[export][1]}")
+            elif def64.get(export) != ordinal:
+                errors.append(f"tarnwick.bas {branch}: {d.name} has Alias \"#{ordinal}\", "
+                              f"tarnwick-x86_64.def exports {export} at ordinal {def64.get(export)}")
+            if d.name in variants:
+                if variants[d.name] != export:
+                    errors.append(f"tarnwick.bas {branch}: {d.name} is a form of {variants[d.name]}, "
+                                  f"its comment names {export}")
+            elif d.name != export:
                 errors.append(f"tarnwick.bas {branch}: {d.name} is declared under another name "
-                              f"than its Alias \"{d.alias}\"")
+                              f"than its export {export}")
+            else:
+                order.append(ordinal)
+        if order != sorted(order):
+            errors.append(f"tarnwick.bas {branch}: the Declares are not in ordinal order: {order}")
 
 
 def header_prototypes(text):
@@ -890,6 +1203,16 @@ def check_header(errors):
 
 
 VB_FIELD_NAMES = {"keyTime": "time"}  # VB member name -> tarnwick.h field name
+
+
+def c_field_name(member):
+    """The field of tarnwick.h that a Type member stands for: keyTime is
+    time, twPosition position."""
+    if member in VB_FIELD_NAMES:
+        return VB_FIELD_NAMES[member]
+    if re.fullmatch(r"tw[A-Z]\w*", member):
+        return member[2].lower() + member[3:]
+    return member
 VB_FIELD_TYPES = {"Single": {"float"}, "Long": {"int32_t", "uint32_t"}}
 
 
@@ -902,7 +1225,7 @@ def vb_type_layout(name, types):
         count = int(m.group(2)) + 1 if m.group(2) else 1
         vbtype = m.group(3)
         width = 4 if vbtype in VB_FIELD_TYPES else vb_type_layout(vbtype, types)[0]
-        field = VB_FIELD_NAMES.get(m.group(1), m.group(1))
+        field = c_field_name(m.group(1))
         fields.append((field, offset))
         kinds[field] = (vbtype, count)
         offset += count * width
@@ -1003,8 +1326,9 @@ def check_bas_against_header(module, errors):
     records = header_records(text)
     for branch in ("VBA7", "VB6"):
         vba7 = branch == "VBA7"
+        variants = {name for _, name in ADDRESS_VARIANTS}
         for d in module.tarnwick_declares(branch):
-            name = d.alias or d.name
+            name = d.export
             if name not in prototypes:
                 errors.append(f"tarnwick.bas {branch}: {name} is not declared in tarnwick.h")
                 continue
@@ -1020,11 +1344,13 @@ def check_bas_against_header(module, errors):
                 continue
             for (mode, vbname, vbtype), (ctype, cname) in zip(params, cparams):
                 want = header_vb_param(ctype, records, vba7)
+                if d.name in variants and want and want[0] == "ByRef" and want[1] != "Any":
+                    want = ("ByVal", "LongPtr" if vba7 else "Long")  # the address of the array
                 have = (mode or "ByRef (by default)", vbtype)
                 if want is None:
                     errors.append(f"tarnwick.bas {branch}: {name}({cname}): VB cannot pass {ctype}")
                 elif have != want:
-                    errors.append(f"tarnwick.bas {branch}: {name}({vbname}) is {have[0]} As {have[1]}, "
+                    errors.append(f"tarnwick.bas {branch}: {d.name}({vbname}) is {have[0]} As {have[1]}, "
                                   f"tarnwick.h's {ctype} {cname} needs {want[0]} As {want[1]}")
             want_result = header_vb_result(result, vba7)
             if d.result != want_result:
@@ -1044,13 +1370,27 @@ def check_bas_against_header(module, errors):
             if vbtype != want or count != ccount:
                 errors.append(f"Type {name}: {member} is {count} x {vbtype}, "
                               f"tarnwick.h's {field} needs {ccount} x {want}")
-            if member != field and field.lower() not in VB_RESERVED:
+            if c_field_name(member) != field and field.lower() not in VB_RESERVED:
                 errors.append(f"Type {name}: member {member} where tarnwick.h has {field}")
 
 
-# The loader's imports as kernel32 exports them: each takes one address and
-# returns a handle, so under VBA7 both are LongPtr and the Declare PtrSafe.
-KERNEL32_IMPORTS = {"GetModuleHandleW": 1, "LoadLibraryW": 1}
+# The loader's imports as Windows exports them: {export: (DLL, parameters,
+# result)}; a parameter or result "address" (a handle, a pointer: LongPtr
+# under VBA7, Long in VB6), "Long" (a DWORD), "Any" (a buffer by
+# reference), "*address" and "*Long" (written through a pointer), None for
+# no result (a Sub).
+KERNEL32_IMPORTS = {
+    "GetModuleHandleW": ("kernel32", ["address"], "address"),
+    "LoadLibraryW": ("kernel32", ["address"], "address"),
+    "GetModuleFileNameW": ("kernel32", ["address", "address", "Long"], "Long"),
+    "GetFileAttributesW": ("kernel32", ["address"], "Long"),
+    "GetFullPathNameW": ("kernel32", ["address", "Long", "address", "address"], "Long"),
+    "GetEnvironmentVariableW": ("kernel32", ["address", "address", "Long"], "Long"),
+    "RtlMoveMemory": ("kernel32", ["Any", "address", "address"], None),
+    "GetFileVersionInfoSizeW": ("version", ["address", "address"], "Long"),
+    "GetFileVersionInfoW": ("version", ["address", "Long", "Long", "Any"], "Long"),
+    "VerQueryValueW": ("version", ["Any", "address", "*address", "*Long"], "Long"),
+}
 
 
 def check_loader(module, errors):
@@ -1067,26 +1407,33 @@ def check_loader(module, errors):
     for branch in ("VBA7", "VB6"):
         vba7 = branch == "VBA7"
         address = "LongPtr" if vba7 else "Long"
-        imports = [d for d in module.declares if d.lib == "kernel32" and d.branch == branch]
+        imports = [d for d in module.declares if d.lib in ("kernel32", "version") and d.branch == branch]
         aliases = {d.alias for d in imports}
         for missing in sorted(set(KERNEL32_IMPORTS) - aliases):
             errors.append(f"tarnwick.bas {branch}: the loader's Declare of {missing} is missing")
         for d in imports:
-            if d.alias not in KERNEL32_IMPORTS:
+            if d.alias not in KERNEL32_IMPORTS or KERNEL32_IMPORTS[d.alias][0] != d.lib:
                 errors.append(f"tarnwick.bas {branch}: {d.name}: Alias \"{d.alias}\" is not a "
-                              f"kernel32 function of the loader")
+                              f"{d.lib} function of the loader")
                 continue
             try:
                 params = d.params()
             except ValueError as err:
                 errors.append(f"tarnwick.bas {branch}: {d.name}: {err}")
                 continue
-            want = [("ByVal", address)] * KERNEL32_IMPORTS[d.alias]
-            if [(mode, vbtype) for mode, _, vbtype in params] != want or d.result != address:
-                errors.append(f"tarnwick.bas {branch}: {d.name} ({', '.join(d.param_text)}) As {d.result}: "
-                              f"{d.alias} takes ByVal {address} and returns {address}")
-            if d.visibility != "Private" or d.kind != "Function":
-                errors.append(f"tarnwick.bas {branch}: {d.name} is not a Private Declare Function")
+            _, kinds, result = KERNEL32_IMPORTS[d.alias]
+            want = [("ByRef" if kind.startswith("*") or kind == "Any" else "ByVal",
+                     address if kind.lstrip("*") == "address" else kind.lstrip("*")) for kind in kinds]
+            result = address if result == "address" else result
+            if [(mode, vbtype) for mode, _, vbtype in params] != want:
+                errors.append(f"tarnwick.bas {branch}: {d.name} ({', '.join(d.param_text)}): "
+                              f"{d.alias} takes ({', '.join(f'{m} {t}' for m, t in want)})")
+            if d.result != result:
+                errors.append(f"tarnwick.bas {branch}: {d.name} returns {d.result}: "
+                              f"{d.alias} returns {result}")
+            if d.visibility != "Private" or d.kind != ("Sub" if result is None else "Function"):
+                errors.append(f"tarnwick.bas {branch}: {d.name} is not a Private Declare "
+                              f"{'Sub' if result is None else 'Function'}")
         callables = {name.lower(): (name, low, high) for name, (low, high) in module.procedures.items()}
         for d in module.declares:
             if d.branch == branch:
@@ -1094,6 +1441,232 @@ def check_loader(module, errors):
                 callables[d.name.lower()] = (d.name, n, n)
         statements = [(n, s) for n, b, s in module.statements if b in (None, branch)]
         check_calls(f"tarnwick.bas {branch}", statements, callables, errors)
+
+
+COMMON_NAMES = HERE / "common-vb-names.txt"
+
+
+def common_names():
+    """{lower-case name} of common-vb-names.txt."""
+    names = set()
+    for line in COMMON_NAMES.read_text().splitlines():
+        names.update(w.lower() for w in line.split("#")[0].split())
+    return names
+
+
+def declared_names(module):
+    """[(what, name)] of every name a module declares besides its
+    procedures: Declare and procedure parameters, Type and Enum members,
+    variables and constants."""
+    found = []
+    for d in module.declares:
+        try:
+            found.extend((f"a parameter of {d.name}", name) for _, name, _ in d.params())
+        except ValueError:
+            pass
+    for name, members in module.types.items():
+        found.extend((f"a member of Type {name}", member) for member, _, _ in members)
+    for name, members in module.enums.items():
+        found.extend((f"a member of Enum {name}", member) for member, _ in members)
+    for _, _, statement in module.statements:
+        text = masked(statement)
+        m = PROC_RE.fullmatch(text)
+        if m:
+            for param in split_top(m.group(3)) if m.group(3).strip() else []:
+                pm = PARAM_RE.fullmatch(param.strip())
+                if pm:
+                    found.append((f"a parameter of {m.group(2)}", pm.group(3)))
+            continue
+        m = re.match(r"(?:(Dim|Static|ReDim)|(?:Public|Private|Global)(?:\s+Const)?|Const)\s+(?!Declare\b|Type\b|Enum\b|Function\b|Sub\b)(.*)$", text)
+        if m:
+            for item in split_top(m.group(2)):
+                im = re.match(r"\s*(?:Preserve\s+)?(\w+)", item)
+                if im:
+                    found.append(("a variable or constant", im.group(1)))
+    return found
+
+
+def check_names(module, where, errors):
+    """No name the module declares is on the list of names a VB project
+    likely holds already (the Office object models', VBA's, users' own),
+    and every parameter of a Declare is spelt tw and a capital."""
+    common = common_names()
+    for what, name in declared_names(module):
+        if name.lower() in common:
+            errors.append(f"{where}: {what}, {name}, is a common name of Office, VBA or user code "
+                          f"(common-vb-names.txt)")
+    for d in module.declares:
+        try:
+            params = d.params()
+        except ValueError:
+            continue
+        for _, name, _ in params:
+            if not re.fullmatch(r"tw[A-Z]\w*", name):
+                errors.append(f"{where}: {d.name}({name}): a parameter name is tw and a capital")
+
+
+def check_kit_version(errors):
+    """KIT_VERSION is the project's version (CMakeLists.txt), and the
+    loader's constants in tarnwick.bas carry it."""
+    cmake = (TARNWICK.parent / "CMakeLists.txt")
+    if not cmake.exists():
+        return
+    m = re.search(r"project\(\s*tarnwick\s+VERSION\s+([\d.]+)", cmake.read_text())
+    want = tuple(int(x) for x in (m.group(1).split(".") + ["0"] * 4)[:4]) if m else None
+    if want != KIT_VERSION:
+        errors.append(f"KIT_VERSION {KIT_VERSION} is not the project's version {want}")
+    bas = BAS.read_bytes().decode("ascii", errors="replace")
+    found = dict(re.findall(r"Private Const (twVersion(?:High|Low)) As Long = &H([0-9A-F]+)&", bas))
+    if (int(found.get("twVersionHigh", "-1"), 16), int(found.get("twVersionLow", "-1"), 16)) != \
+            (KIT_VERSION[0] << 16 | KIT_VERSION[1], KIT_VERSION[2] << 16 | KIT_VERSION[3]):
+        errors.append(f"tarnwick.bas: twVersionHigh and twVersionLow are not {KIT_VERSION}")
+
+
+def check_enums(module, errors):
+    """TarnwickResult of tarnwick.bas holds exactly the result codes that
+    tarnwick.h's descriptions give (value and zlib name: "-5 (Z_BUF_ERROR)"),
+    and the table's names them as the header does; TarnwickLoadCode is the
+    table's, with distinct values."""
+    pairs = {(int(v), n) for v, n in re.findall(r"(-?\d+) \((Z_\w+)\)", HEADER.read_text())}
+    enum_name, members = RESULT_ENUM
+    written = dict(module.enums.get(enum_name, []))
+    if enum_name not in module.enums:
+        errors.append(f"tarnwick.bas: no Enum {enum_name}")
+    if set(written.values()) != {v for v, _ in pairs}:
+        errors.append(f"tarnwick.bas: Enum {enum_name} holds {sorted(set(written.values()))}, "
+                      f"tarnwick.h gives the codes {sorted({v for v, _ in pairs})}")
+    for member, value, zname in members:
+        if (value, zname) not in pairs:
+            errors.append(f"RESULT_ENUM: {member} = {value} ({zname}) is not a code of tarnwick.h")
+    name, codes = LOADER_CODES
+    if module.enums.get(name) != [(m, v) for m, v, _ in codes]:
+        errors.append(f"tarnwick.bas: Enum {name} is not the loader's codes {[(m, v) for m, v, _ in codes]}")
+    if len({v for _, v, _ in codes}) != len(codes):
+        errors.append(f"LOADER_CODES: two codes share a value")
+
+
+ARRAYS_BAS = TARNWICK / "include" / "tarnwick_arrays.bas"
+
+
+def calls_in(text, names):
+    """[(name, [argument texts])] of the calls in a masked statement of the
+    names given ({lower-case name}): statement calls and calls in
+    expressions."""
+    found = []
+    for m in re.finditer(r"(?<![\w.])([A-Za-z]\w*)", text):
+        if m.group(1).lower() not in names:
+            continue
+        before = text[:m.start()].rstrip()
+        rest = text[m.end():].lstrip()
+        if rest.startswith("("):
+            depth = 0
+            for i, c in enumerate(rest):
+                depth += c == "("
+                depth -= c == ")"
+                if depth == 0:
+                    break
+            args = split_top(rest[1:i]) if rest[1:i].strip() else []
+        elif before == "" or re.search(r"(?:^|\s)Call$", before):
+            args = split_top(rest) if rest.strip() else []
+        else:
+            args = []
+        found.append((m.group(1), [a.strip() for a in args]))
+    return found
+
+
+def check_blocks(text, where, errors):
+    """The blocks of VB code nest: Function/Sub, block If (ElseIf, Else),
+    For/Next, Do/Loop, each closed by its own end and none left open."""
+    stack = []
+    opens = [(r"(?:(?:Public|Private|Friend)\s+)?(?:Static\s+)?(Function|Sub)\s+\w+\s*\(.*", None),
+             (r"If\s.*\sThen", "If"), (r"For\s.*", "For"), (r"Do(\s.*)?", "Do")]
+    closes = [(r"End\s+(Function|Sub)", None), (r"End\s+If", "If"), (r"Next(\s+\w+)?", "For"),
+              (r"Loop(\s.*)?", "Do")]
+    for number, line in vb_logical_lines(enumerate(text.splitlines(), 1)):
+        code = masked(line).strip()
+        if not code or code.startswith("#"):
+            continue
+        if re.fullmatch(r"(?:ElseIf\s.*\sThen|Else)", code):
+            if not stack or stack[-1][0] != "If":
+                errors.append(f"{where} line {number}: {code.split()[0]} outside a block If")
+            continue
+        for pattern, kind in opens:
+            m = re.fullmatch(pattern, code)
+            if m:
+                stack.append((kind or m.group(1), number))
+                break
+        else:
+            for pattern, kind in closes:
+                m = re.fullmatch(pattern, code)
+                if m:
+                    want = kind or m.group(1)
+                    if not stack or stack[-1][0] != want:
+                        errors.append(f"{where} line {number}: {code} closes "
+                                      f"{stack[-1][0] + ' of line ' + str(stack[-1][1]) if stack else 'nothing'}")
+                    else:
+                        stack.pop()
+                    break
+    for kind, number in stack:
+        errors.append(f"{where} line {number}: {kind} without its end")
+
+
+def check_arrays_module(module, errors):
+    """tarnwick_arrays.bas: it reads as VB; every call of a Declare of
+    tarnwick.bas or of its own functions passes the declared number of
+    arguments; an argument passed ByRef As a Type (or Single, Long, Byte) is
+    a variable or an element of an array declared with that type; it names
+    nothing tarnwick.bas declares, and none of the common names."""
+    where = "tarnwick_arrays.bas"
+    if not ARRAYS_BAS.exists():
+        errors.append(f"{where} is missing")
+        return
+    text = ARRAYS_BAS.read_bytes().decode("ascii", errors="replace")
+    arrays = VbModule(enumerate(text.splitlines(), 1))
+    for problem in arrays.problems:
+        errors.append(f"{where}: {problem}")
+    check_blocks(text, where, errors)
+    if arrays.declares or arrays.types:
+        errors.append(f"{where}: Declares and Types belong to tarnwick.bas")
+    callables = {name.lower(): (name, low, high) for name, (low, high) in arrays.procedures.items()}
+    for name in arrays.procedures:
+        if name.lower() in {d.name.lower() for d in module.declares} | {n.lower() for n in module.procedures}:
+            errors.append(f"{where}: {name} is declared in tarnwick.bas too")
+    for branch in ("VBA7", "VB6"):
+        declares = {d.name.lower(): d for d in module.tarnwick_declares(branch)}
+        scope = dict(callables)
+        for d in declares.values():
+            scope[d.name.lower()] = (d.name, len(d.param_text), len(d.param_text))
+        statements = [(n, st) for n, b, st in arrays.statements if b in (None, branch)]
+        check_calls(f"{where} {branch}", statements, scope, errors)
+        variables = {}
+        for number, statement in statements:
+            text = masked(statement)
+            m = PROC_RE.fullmatch(text)
+            if m:
+                variables = {}
+                for param in split_top(m.group(3)) if m.group(3).strip() else []:
+                    pm = PARAM_RE.fullmatch(param.strip())
+                    if pm:
+                        variables[pm.group(3).lower()] = pm.group(5)
+                continue
+            m = re.match(r"(?:Dim|Static)\s+(.*)$", text)
+            if m:
+                for item in split_top(m.group(1)):
+                    im = re.fullmatch(r"\s*(\w+)(?:\(.*\))?\s+As\s+(\w+)\s*", item)
+                    if im:
+                        variables[im.group(1).lower()] = im.group(2)
+                continue
+            for name, args in calls_in(text, set(declares)):
+                d = declares[name.lower()]
+                for arg, (mode, pname, vbtype) in zip(args, d.params()):
+                    if mode != "ByRef" or vbtype == "Any":
+                        continue
+                    am = re.fullmatch(r"(\w+)(\(.*\))?", arg)
+                    have = variables.get(am.group(1).lower()) if am else None
+                    if have != vbtype:
+                        errors.append(f"{where} {branch} line {number}: {d.name}'s {pname} takes ByRef As "
+                                      f"{vbtype}; {arg} is {have or 'no variable of a declared type'}")
+    check_names(arrays, where, errors)
 
 
 README = HERE / "README-windows.txt"
@@ -1139,6 +1712,10 @@ def check_readme(module, errors):
                  (line for _, line in vb_logical_lines(enumerate(BAS.read_text(errors="replace").splitlines(), 1)))}
     if EXAMPLE_TITLE not in sections:
         errors.append(f"README-windows.txt: no code under \"{EXAMPLE_TITLE}\"")
+    text = README.read_text(encoding="ascii", errors="replace")
+    for member, value, _ in LOADER_CODES[1]:
+        if not re.search(rf"\b{member}\b", text):
+            errors.append(f"README-windows.txt does not explain the loader code {member} ({value:#x})")
     for title, lines in sections.items():
         code = VbModule(lines)
         callables = {}
@@ -1147,9 +1724,17 @@ def check_readme(module, errors):
                 callables[d.name.lower()] = (d.name, len(d.param_text), len(d.param_text))
         for name, (low, high) in module.procedures.items():
             callables[name.lower()] = (name, low, high)
+        if ARRAYS_BAS.exists():
+            arrays = VbModule(enumerate(ARRAYS_BAS.read_bytes().decode("ascii", errors="replace").splitlines(), 1))
+            for name, (low, high) in arrays.procedures.items():
+                callables[name.lower()] = (name, low, high)
         for name, (low, high) in code.procedures.items():
             callables[name.lower()] = (name, low, high)
         for d in code.declares:
+            if d.lib != "tarnwick.dll":
+                # One of the system's, the example's own.
+                callables[d.name.lower()] = (d.name, len(d.param_text), len(d.param_text))
+                continue
             normal = re.sub(r"\s+", " ", d.text)
             if normal not in bas_lines:
                 errors.append(f"README-windows.txt line {d.number}: this Declare of {d.name} "
@@ -1351,6 +1936,10 @@ def main(argv):
             check_aliases(module, errors)
             check_bas_against_header(module, errors)
             check_loader(module, errors)
+            check_names(module, "tarnwick.bas", errors)
+            check_enums(module, errors)
+            check_kit_version(errors)
+            check_arrays_module(module, errors)
             check_readme(module, errors)
         check_header(errors)
         check_types(errors)

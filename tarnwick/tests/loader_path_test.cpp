@@ -44,9 +44,10 @@ std::wstring module_path(HMODULE module)
     return std::wstring(path, n);
 }
 
-// TarnwickLoad transcribed: a tarnwick.dll already in the process is taken as
-// it is; otherwise folder\<kit folder>\tarnwick.dll, then, only where that
-// file is not there, folder\tarnwick.dll.
+// A loader in the manner of TarnwickLoad (whose own VB code runs in
+// vb/loader_test.c): a tarnwick.dll already in the process is taken as it is;
+// otherwise folder\<kit folder>\tarnwick.dll, then, only where that file is
+// not there, folder\tarnwick.dll.
 HMODULE load_like_tarnwick_load(const std::wstring &folder)
 {
     HMODULE module = GetModuleHandleW(L"tarnwick.dll");

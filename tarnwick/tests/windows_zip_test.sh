@@ -36,6 +36,8 @@ sh "$top/scripts/make-windows-zip.sh" "$zip" "$bin32" "$bin64"
   [ ! -f "$bin64/tarnwick.dll" ] || [ ! -f "$bin64/tarnwick64.tlb" ] ||
     echo "windows64/tarnwick64.tlb $bin64/tarnwick64.tlb binary"
   [ ! -f "$top/tarnwick/include/tarnwick.bas" ] || echo "tarnwick.bas $top/tarnwick/include/tarnwick.bas text"
+  [ ! -f "$top/tarnwick/include/tarnwick_arrays.bas" ] ||
+    echo "tarnwick_arrays.bas $top/tarnwick/include/tarnwick_arrays.bas text"
   [ ! -f "$bin32/glimvane.exe" ] || echo "glimvane.exe $bin32/glimvane.exe binary"
 } >"$work/expected"
 
