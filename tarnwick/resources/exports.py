@@ -7,10 +7,13 @@ each follows from its C type).
                                 Enums of the result and loader codes, a
                                 Declare with an ordinal Alias for every
                                 export and the ...Ptr forms, and the loader
-                                TarnwickLoad) and
-                                resources/tarnwick-x86_64.def from the table
+                                TarnwickLoad),
+                                resources/tarnwick-x86_64.def and
+                                resources/tarnwick.idl (the type library's
+                                source, which widl compiles in the Windows
+                                builds) from the table
     python3 exports.py --check  checks, without writing, that
-                                - both generated files are current;
+                                - the generated files are current;
                                 - tarnwick.def (32-bit) lists the same names at
                                   the same ordinals, and each @N equals the
                                   bytes that the 32-bit Declare pushes;
@@ -1771,19 +1774,7 @@ VB_TYPES = {"Boolean", "Byte", "Integer", "Long", "LongLong", "LongPtr", "Single
 
 IDL = HERE / "tarnwick.idl"
 
-# The result codes of VBcompress and VBdecompress as a VB Enum:
-# (Enum name, [(member, value, zlib's name)]). The VB kit's table may
-# define it first; then that one is taken.
-if "RESULT_ENUM" not in globals():
-    RESULT_ENUM = ("TarnwickResult", [
-        ("twOK", 0, "Z_OK"),
-        ("twNeedDict", 2, "Z_NEED_DICT"),
-        ("twStreamError", -2, "Z_STREAM_ERROR"),
-        ("twDataError", -3, "Z_DATA_ERROR"),
-        ("twMemError", -4, "Z_MEM_ERROR"),
-        ("twBufError", -5, "Z_BUF_ERROR"),
-        ("twVersionError", -6, "Z_VERSION_ERROR"),
-    ])
+# The result codes come as RESULT_ENUM, the .bas's Enum.
 
 # Fixed forever: a VB project keeps its reference by the library's GUID and
 # version, and a record's GUID lets VB hold it in a Variant.
@@ -1899,8 +1890,8 @@ def render_idl():
     lines.append(f"    module {module}")
     lines.append("    {")
     forms = [(e, e.name, summaries[e.name]) for e in EXPORTS]
-    # The VB kit's ...Ptr forms of some exports, where its table has them.
-    for ordinal, name in globals().get("ADDRESS_VARIANTS", []):
+    # The ...Ptr forms of the .bas, at the same ordinals.
+    for ordinal, name in ADDRESS_VARIANTS:
         e = next(x for x in EXPORTS if x.ordinal == ordinal)
         forms.append((e, name, f"{name} is {e.name} with its records and arrays passed as "
                                "addresses (VarPtr, memory of your own), ByVal As LongPtr."))
