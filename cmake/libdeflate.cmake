@@ -9,7 +9,8 @@
 # libdeflate-i686-copy.patch, which copies matches 8 bytes at a time in
 # 32-bit code (the 32-bit DLL under Wine: 2.41x zlib's uncompress on
 # data_bench's 1 MB text-like stream before it, 2.72x after; x86-64 builds
-# compile the same code as before). Only the
+# compile the same code as before), then libdeflate-exact-end.patch, which
+# leaves every byte past the output as the caller had it. Only the
 # decompression side is built: the DEFLATE and zlib decompressors, Adler-32,
 # the allocation helpers and the x86 CPU feature detection.
 #
@@ -21,7 +22,8 @@
 set(libdeflate_fetch ${PROJECT_SOURCE_DIR}/scripts/fetch-libdeflate.sh)
 set(libdeflate_patches
   ${CMAKE_CURRENT_LIST_DIR}/libdeflate-zlib-rules.patch
-  ${CMAKE_CURRENT_LIST_DIR}/libdeflate-i686-copy.patch)
+  ${CMAKE_CURRENT_LIST_DIR}/libdeflate-i686-copy.patch
+  ${CMAKE_CURRENT_LIST_DIR}/libdeflate-exact-end.patch)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${libdeflate_fetch} ${libdeflate_patches} ${CMAKE_CURRENT_LIST_FILE})
 

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that building and testing need, skipping
 # those already present. Run as root (or with sudo available). dpkg-dev and
 # patch unpack and patch Debian's source of libdeflate, which the build
-# fetches itself (scripts/fetch-libdeflate.sh).
+# fetches itself (scripts/fetch-libdeflate.sh). The multilib compilers and
+# the :i386 libraries are for the 32-bit fuzz build (the fuzz32 preset).
 set -eu
 
 packages="cmake ninja-build g++ python3 python3-matplotlib sollya binutils file
@@ -10,6 +11,7 @@ packages="cmake ninja-build g++ python3 python3-matplotlib sollya binutils file
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev mingw-w64-tools
   wine wine32:i386 wine64
   clang libclang-rt-14-dev llvm-14 lld-14
+  gcc-multilib g++-multilib zlib1g-dev:i386 libdeflate-dev:i386
   qt6-base-dev libgl-dev xvfb xauth
   libpng-dev pkg-config zip unzip faketime
   dpkg-dev patch"

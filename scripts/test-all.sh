@@ -4,7 +4,8 @@
 # win32 (the Windows DLL and its tests under Wine), win64 (the 64-bit Windows
 # DLL and its tests under Wine's 64-bit loader); then tsan (the stateless
 # exports from 16 threads under ThreadSanitizer), fuzz (every fuzz target
-# for 30 seconds, all at once: scripts/run-fuzzers.sh) and reproducible (two
+# for 30 seconds, all of a preset at once, the x86-64 ones and then the
+# 32-bit ones: scripts/run-fuzzers.sh) and reproducible (two
 # builds of dist/ from copies at other paths and clock times, compared byte
 # for byte: scripts/check-reproducible.sh).
 set -eu

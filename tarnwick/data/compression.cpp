@@ -12,8 +12,12 @@
 // written in this call, as inflate does in one call whatever window the
 // header names; it checks the Adler-32; it succeeds when the output exactly
 // fits; and it ignores bytes after the stream, as inflate does after
-// Z_STREAM_END. Any other result of libdeflate (bad data, no room, short
-// input) sends the call to zlib, which decides the code.
+// Z_STREAM_END. Like inflate it leaves every byte of the destination after
+// the output as it was (cmake/libdeflate-exact-end.patch: its fast loop
+// copies matches in whole words past their end, and puts back the bytes
+// past the output at the end of the stream). Any other result of libdeflate
+// (bad data, no room, short input) sends the call to zlib, which decides the
+// code; libdeflate never writes past the capacity.
 #define ZLIB_CONST // next_in is const: the source is only read
 #include "data/compression.h"
 

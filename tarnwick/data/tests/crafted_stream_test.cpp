@@ -3,8 +3,10 @@
 // refuses and a lax decoder reads anyway (each with an Adler-32 that fits
 // what the lax reading gives, so only the code can refuse it), distances at
 // and past the limits, the window named in the header, the check value,
-// bytes after the end, output that just fits or not. Every row is compared
-// with a plain zlib inflate of the same stream (code, length and bytes), and
+// bytes after the end, output that just fits or not, room to spare. Every
+// row is compared with a plain zlib inflate of the same stream into a
+// destination pre-filled with the same pattern (code and length, and on
+// success the whole destination: the output and every byte after it), and
 // with the code the row expects, both through VBdecompress and through its
 // fast pass, which VBdecompress takes for sources of 1 KiB or more.
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +209,21 @@ Bytes head(const Bytes &b, size_t n)
     return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
+// What every destination holds before a call: no byte equals its
+// neighbour, so a copy of output seldom matches it by chance.
+uint8_t pattern(size_t i)
+{
+    return static_cast<uint8_t>(0xa5 ^ (i * 29) ^ (i >> 8));
+}
+
+Bytes prefilled(size_t n)
+{
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = pattern(i);
+    return b;
+}
+
 // litlen: 'a' (codeword 0), end of block (10), length 3 (11); a complete code.
 const std::vector<int> a_end_len3 = lengths(258, {{'a', 1}, {256, 2}, {257, 2}});
 
@@ -275,6 +293,38 @@ Bytes fixed_length_symbol(int symbol)
     return zlib_stream(b, Bytes(259, 'a'));
 }
 
+// Fixed codes: 'a', then litlen symbol `symbol` (286 or 287) where the
+// block ends, as a decoder that took them for end of block would end it,
+// and the Adler-32 of "a".
+Bytes fixed_end_symbol(int symbol)
+{
+    Bits b;
+    b.number(1, 1);
+    b.number(1, 2);
+    fixed_litlen().put(b, 'a');
+    fixed_litlen().put(b, symbol);
+    return zlib_stream(b, {'a'});
+}
+
+// `prefix` in a stored block, then fixed codes: a match of 3 with distance
+// symbol 30, which a decoder that let offset 0 through copies from the
+// output's own end, that is from the destination's pattern; the Adler-32
+// is of what that gives.
+Bytes offset_zero(const Bytes &prefix)
+{
+    Bits b;
+    stored(b, prefix);
+    b.number(1, 1);
+    b.number(1, 2);
+    fixed_litlen().put(b, 257);
+    fixed_distance().put(b, 30); // no extra bits where it reads offset 0
+    fixed_litlen().put(b, 256);
+    Bytes out = prefix;
+    for (size_t i = 0; i < 3; ++i)
+        out.push_back(pattern(prefix.size() + i));
+    return zlib_stream(b, out);
+}
+
 // `prefix` in a stored block, then fixed codes: a match of `length` at
 // `dist`, written with distance symbol `dist_symbol` (and 13 extra bits of
 // 0) when given, end of block.
@@ -303,14 +353,15 @@ constexpr tw::ZlibAllocator zlib_heap = {Z_NULL, Z_NULL, Z_NULL};
 struct Answer {
     int32_t rc;
     int32_t length;
-    Bytes out; // the bytes written on success
+    Bytes destination; // all of it after the call, and the byte past the capacity
 };
 
-// A plain zlib inflate of the whole stream, with the wrappers' mapping of
-// its results (Z_OK, stopped short, becomes Z_BUF_ERROR).
+// A plain zlib inflate of the whole stream into a pre-filled destination,
+// with the wrappers' mapping of its results (Z_OK, stopped short, becomes
+// Z_BUF_ERROR).
 Answer zlib_answer(const Bytes &stream, int32_t capacity)
 {
-    Bytes out(static_cast<size_t>(capacity) + 1);
+    Bytes out = prefilled(static_cast<size_t>(capacity) + 1);
     z_stream s{};
     s.next_in = const_cast<Bytef *>(stream.data());
     s.avail_in = static_cast<uInt>(stream.size());
@@ -322,8 +373,7 @@ Answer zlib_answer(const Bytes &stream, int32_t capacity)
     const uLong produced = s.total_out;
     inflateEnd(&s);
     if (rc != Z_STREAM_END)
-        return {rc == Z_OK ? Z_BUF_ERROR : rc, capacity, {}};
-    out.resize(produced);
+        return {rc == Z_OK ? Z_BUF_ERROR : rc, capacity, out};
     return {Z_OK, static_cast<int32_t>(produced), out};
 }
 
@@ -333,6 +383,11 @@ TEST(CraftedStreams, SameAnswersAsZlib)
     const Bytes packed = reference_stream(text, 6);
     const int32_t n = static_cast<int32_t>(text.size());
     const Bytes window = head(noise, 32768);
+    const Bytes packed_noise = reference_stream(head(noise, 3000), 6);
+    const int32_t noise_n = 3000;
+    const Bytes repeat = concat(text, Bytes(text.begin() + 1000, text.begin() + 1241));
+    const Bytes packed_repeat = reference_stream(repeat, 6);
+    const int32_t repeat_n = static_cast<int32_t>(repeat.size());
 
     struct Case {
         const char *why;
@@ -341,7 +396,7 @@ TEST(CraftedStreams, SameAnswersAsZlib)
         int32_t expected;
         bool null_destination = false;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         // Incomplete codes: zlib takes a lone codeword of length 1 as 0
         // and refuses 1; an empty distance code refuses every distance.
         {"lone end-of-block codeword written as 1", lone_end_of_block(1), 10, Z_DATA_ERROR},
@@ -357,6 +412,12 @@ TEST(CraftedStreams, SameAnswersAsZlib)
         {"a repeat of lengths past the end", repeat_past_the_end(), 10, Z_DATA_ERROR},
         {"litlen symbol 286 in fixed codes", fixed_length_symbol(286), 300, Z_DATA_ERROR},
         {"litlen symbol 287 in fixed codes", fixed_length_symbol(287), 300, Z_DATA_ERROR},
+        {"litlen symbol 286 ends a fixed block", fixed_end_symbol(286), 300, Z_DATA_ERROR},
+        {"litlen symbol 287 ends a fixed block", fixed_end_symbol(287), 300, Z_DATA_ERROR},
+        {"distance symbol 30 read as offset 0, near the end",
+         offset_zero(head(noise, 100)), 30000, Z_DATA_ERROR},
+        {"distance symbol 30 read as offset 0, 4000 bytes before the end",
+         concat(offset_zero(head(noise, 100)), head(noise, 4000)), 30000, Z_DATA_ERROR},
         {"distance symbol 30 in fixed codes", stored_then_match(head(noise, 24577), 3, 24577, 30), 30000,
          Z_DATA_ERROR},
         {"distance symbol 31 in fixed codes", stored_then_match(head(noise, 24577), 3, 24577, 31), 30000,
@@ -379,19 +440,42 @@ TEST(CraftedStreams, SameAnswersAsZlib)
         {"an output of 0 bytes into nothing", reference_stream({}, 6), 0, Z_OK, true},
         {"a preset dictionary", dictionary_stream(text), n, Z_NEED_DICT},
         {"a preset dictionary cut in its id", head(dictionary_stream(text), 4), n, Z_BUF_ERROR},
+        // No room at all, from 1 KiB of source on: zlib still tells the
+        // dictionary and the bad header from a stream that does not fit.
+        {"an empty stream and 2000 other bytes into nothing", concat(reference_stream({}, 6), head(noise, 2000)),
+         0, Z_OK},
+        {"an empty stream and 2000 other bytes, null destination",
+         concat(reference_stream({}, 6), head(noise, 2000)), 0, Z_OK, true},
+        {"a preset dictionary into nothing", concat(dictionary_stream(text), head(noise, 1024)), 0, Z_NEED_DICT},
+        {"a header that fails its check, into nothing",
+         concat(concat({0x78, 0x9d}, Bytes(packed.begin() + 2, packed.end())), head(noise, 1024)), 0, Z_DATA_ERROR},
+        {"a stream into nothing", packed, 0, Z_BUF_ERROR},
     };
+    // Bytes after the stream, and room past the output: the output and
+    // nothing else changes, wherever the fast loop's last copies end.
+    for (size_t after : {1, 4, 64, 4000}) {
+        for (int32_t spare : {0, 1, 64, 65536}) {
+            cases.push_back({"text, other bytes after the stream, room to spare",
+                             concat(packed, head(noise, after)), n + spare, Z_OK});
+            cases.push_back({"noise, other bytes after the stream, room to spare",
+                             concat(packed_noise, head(noise, after)), noise_n + spare, Z_OK});
+            cases.push_back({"text ending in a long match, other bytes after the stream, room to spare",
+                             concat(packed_repeat, head(noise, after)), repeat_n + spare, Z_OK});
+        }
+    }
     // The export, which takes short sources to zlib at once, and the fast
     // pass on every row, as the export runs it on longer sources.
     const FastDecompressor fast(libdeflate_alloc_decompressor());
     ASSERT_NE(fast, nullptr);
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.why);
+        SCOPED_TRACE(std::string(c.why) + ", " + std::to_string(c.stream.size()) + " bytes into " +
+                     std::to_string(c.capacity));
         const Answer zlib = zlib_answer(c.stream, c.capacity);
         EXPECT_EQ(zlib.rc, c.expected) << "zlib's own answer";
 
         for (bool export_call : {true, false}) {
             SCOPED_TRACE(export_call ? "VBdecompress" : "the fast pass, then zlib");
-            Bytes out(static_cast<size_t>(c.capacity) + 1, 0xa5);
+            Bytes out = prefilled(static_cast<size_t>(c.capacity) + 1);
             void *destination = c.null_destination ? nullptr : out.data();
             int32_t length = c.capacity;
             const int32_t source_length = static_cast<int32_t>(c.stream.size());
@@ -401,13 +485,63 @@ TEST(CraftedStreams, SameAnswersAsZlib)
                                                          source_length, fast.get(), zlib_heap);
             EXPECT_EQ(rc, zlib.rc);
             EXPECT_EQ(length, zlib.length);
-            EXPECT_EQ(out[static_cast<size_t>(c.capacity)], 0xa5) << "written past the capacity";
+            EXPECT_EQ(out.back(), pattern(static_cast<size_t>(c.capacity))) << "written past the capacity";
             if (rc == Z_OK && zlib.rc == Z_OK) {
-                out.resize(static_cast<size_t>(length));
-                EXPECT_EQ(out, zlib.out);
+                // The whole destination: the output, then the pattern as it was.
+                size_t first = 0;
+                while (first < out.size() && out[first] == zlib.destination[first])
+                    ++first;
+                EXPECT_EQ(first, out.size()) << "the destinations differ from byte " << first
+                                             << " on (the output has " << length << ")";
             }
         }
     }
+}
+
+// Which pass ran, seen from the fast pass's allocations (its decode tables,
+// one block per call): none for a source of 1023 bytes, which zlib alone
+// expands, one for 1024 bytes, freed again. Both sources are the same stream,
+// followed by other bytes up to the length.
+int fast_blocks = 0;
+int fast_live = 0;
+
+void *count_malloc(size_t size)
+{
+    ++fast_blocks;
+    ++fast_live;
+    return std::malloc(size);
+}
+
+void count_free(void *block)
+{
+    if (block != nullptr)
+        --fast_live;
+    std::free(block);
+}
+
+TEST(CraftedStreams, FastPassFromOneKibibyte)
+{
+    const Bytes text = tw_test::sample_data(2000);
+    const Bytes packed = reference_stream(text, 9);
+    ASSERT_LT(packed.size(), 1000u);
+    libdeflate_set_memory_allocator(count_malloc, count_free);
+    struct Case {
+        size_t source_length;
+        int blocks; // the fast pass's allocations
+    };
+    for (const Case c : {Case{1023, 0}, Case{1024, 1}, Case{40000, 1}}) {
+        SCOPED_TRACE(std::to_string(c.source_length) + " bytes of source");
+        const Bytes source = concat(packed, head(noise, c.source_length - packed.size()));
+        Bytes out(text.size() + 64, 0xa5);
+        int32_t length = static_cast<int32_t>(out.size());
+        fast_blocks = 0;
+        EXPECT_EQ(VBdecompress(out.data(), &length, source.data(), static_cast<int32_t>(source.size())), Z_OK);
+        EXPECT_EQ(fast_blocks, c.blocks);
+        EXPECT_EQ(fast_live, 0);
+        EXPECT_EQ(length, static_cast<int32_t>(text.size()));
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + length), text);
+    }
+    libdeflate_set_memory_allocator(std::malloc, std::free);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // VBdecompress on arbitrary bytes at arbitrary capacities, checked against
 // the header's results and side by side with a plain zlib inflate of the
-// same stream, whose answer VBdecompress must give: the same code, the same
-// length and the same bytes, whichever of its passes (libdeflate's or
-// zlib's) answered. As VBdecompress leaves short sources to zlib alone, its
-// fast pass also runs on every input by itself (decompress_buffer_with with
-// a decompressor), and must give the same answer.
+// same stream into a destination pre-filled with the same pattern, whose
+// answer VBdecompress must give: the same code, the same length and, on
+// success, the same whole destination (the output, and every byte after it
+// as it was), whichever of its passes (libdeflate's or zlib's) answered. As
+// VBdecompress leaves short sources to zlib alone, its fast pass also runs
+// on every input by itself (decompress_buffer_with with a decompressor), and
+// must give the same answer.
 //
 // Input: one byte picks how the capacity and source length are given, two
 // bytes a capacity, then the source bytes.
@@ -25,15 +27,26 @@ using tw_fuzz::Input;
 namespace {
 
 struct Reference {
-    int32_t rc;                 // as the wrappers report it
-    std::vector<uint8_t> bytes; // the output on success
+    int32_t rc;                        // as the wrappers report it
+    int32_t length;                    // *destinationLength after the call
+    std::vector<uint8_t> destination;  // the whole destination afterwards
 };
 
-// One inflate with Z_FINISH over the whole source into `capacity` bytes;
-// Z_OK (stopped short) counts as Z_BUF_ERROR, as in the wrappers.
+// What the destination holds before every call: no byte equals its
+// neighbour, and runs of output seldom match it by chance.
+void prefill(uint8_t *destination, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        destination[i] = static_cast<uint8_t>(0xa5 ^ (i * 29) ^ (i >> 8));
+}
+
+// One inflate with Z_FINISH over the whole source into `capacity` bytes that
+// prefill() wrote; Z_OK (stopped short) counts as Z_BUF_ERROR, as in the
+// wrappers.
 Reference zlib_inflate(const uint8_t *source, size_t length, size_t capacity)
 {
     std::vector<uint8_t> out(capacity + 1); // a real address even for capacity 0
+    prefill(out.data(), capacity);
     z_stream s{};
     s.next_in = const_cast<uint8_t *>(source);
     s.avail_in = static_cast<uInt>(length);
@@ -42,11 +55,12 @@ Reference zlib_inflate(const uint8_t *source, size_t length, size_t capacity)
     if (inflateInit(&s) != Z_OK)
         tw_fuzz::fail(__FILE__, __LINE__, "inflateInit failed");
     const int rc = inflate(&s, Z_FINISH);
-    out.resize(s.total_out);
+    const int32_t produced = static_cast<int32_t>(s.total_out);
     inflateEnd(&s);
+    out.resize(capacity);
     if (rc == Z_STREAM_END)
-        return {Z_OK, out};
-    return {rc == Z_OK ? Z_BUF_ERROR : rc, {}};
+        return {Z_OK, produced, out};
+    return {rc == Z_OK ? Z_BUF_ERROR : rc, static_cast<int32_t>(capacity), {}};
 }
 
 } // namespace
@@ -80,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 3: { // exactly the room the output needs
         const Reference full = zlib_inflate(source.data(), source_size, 1 << 20);
         if (full.rc == Z_OK)
-            capacity = static_cast<int32_t>(full.bytes.size());
+            capacity = full.length;
         break;
     }
     default: break; // the capacity as given
@@ -88,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const size_t room = capacity > 0 ? static_cast<size_t>(capacity) : 0;
     GuardedBytes destination(room);
-    std::memset(destination.data(), 0xa5, room);
+    prefill(destination.data(), room);
     int32_t length = capacity;
     const int32_t rc = VBdecompress(null_destination ? nullptr : destination.data(), &length,
                                     source.data(), source_length);
@@ -99,8 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (capacity < 0 || source_length < 0) {
         TW_CHECK(rc == -2);
-        for (size_t i = 0; i < room; ++i)
-            TW_CHECK(destination.data()[i] == 0xa5);
+        std::vector<uint8_t> untouched(room);
+        prefill(untouched.data(), room);
+        TW_CHECK(tw_fuzz::same_bytes(destination.data(), untouched.data(), room));
         return 0;
     }
 
@@ -121,26 +136,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TW_CHECK(rc == (source_size >= 6 ? 2 : -5));
     }
 
-    // zlib's answer, which VBdecompress gives also when libdeflate did the work.
+    // zlib's answer, which VBdecompress gives also when libdeflate did the
+    // work: on success the whole destination, past the output too.
     const Reference ref = zlib_inflate(source.data(), source_size, room);
     TW_CHECK(rc == ref.rc);
-    if (rc == 0) {
-        TW_CHECK(length >= 0 && length <= capacity);
-        TW_CHECK(ref.bytes.size() == static_cast<size_t>(length));
-        TW_CHECK(length == 0 || tw_fuzz::same_bytes(destination.data(), ref.bytes.data(), ref.bytes.size()));
-    }
+    TW_CHECK(length == ref.length);
+    if (rc == 0)
+        TW_CHECK(tw_fuzz::same_bytes(destination.data(), ref.destination.data(), room));
 
     // The fast pass on this source whatever its length, then zlib.
     static libdeflate_decompressor *const fast = libdeflate_alloc_decompressor();
     static const tw::ZlibAllocator heap = {nullptr, nullptr, nullptr};
     GuardedBytes second(room);
+    prefill(second.data(), room);
     int32_t second_length = capacity;
     const int32_t second_rc = tw::decompress_buffer_with(null_destination ? nullptr : second.data(),
                                                          &second_length, source.data(), source_length,
                                                          fast, heap);
     TW_CHECK(second_rc == ref.rc);
-    TW_CHECK(second_length == length);
+    TW_CHECK(second_length == ref.length);
     if (second_rc == 0)
-        TW_CHECK(second_length == 0 || tw_fuzz::same_bytes(second.data(), ref.bytes.data(), ref.bytes.size()));
+        TW_CHECK(tw_fuzz::same_bytes(second.data(), ref.destination.data(), room));
     return 0;
 }

@@ -49,11 +49,12 @@ int32_t pick_position(Input &in, size_t existing)
     return wild[pick % 6];
 }
 
+// In 64 bits: a count of 3 at a size of INT32_MAX wraps a 32-bit size_t.
 bool fits(const HostArray &a, int32_t size, size_t words)
 {
     if (a.vertex_count <= 0)
         return true;
-    return (static_cast<size_t>(a.vertex_count) - 1) * static_cast<size_t>(size) + 6 <= words;
+    return (static_cast<uint64_t>(a.vertex_count) - 1) * static_cast<uint64_t>(size) + 6 <= words;
 }
 
 } // namespace

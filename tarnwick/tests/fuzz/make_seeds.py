@@ -37,6 +37,8 @@ def zlib_stream(data, level=6, zdict=None):
 
 
 TEXT = b"the quick brown fox jumps over the lazy dog; " * 6
+# Text that ends in a long match.
+LONG = bytes((i * 7 + i // 13) % 251 for i in range(5000)) + TEXT * 8
 
 
 class Bits:
@@ -150,6 +152,9 @@ def decompress_seeds():
         "short_room": u8(4) + u16(len(TEXT) - 1) + s,
         "cut_short": u8(4) + u16(1000) + s[: len(s) // 2],
         "trailing_bytes": u8(4) + u16(1000) + s + b"after the end",
+        # Room past the output and bytes after the stream, where the last
+        # matches' word copies run on past the output; over 4 KiB of output.
+        "room_and_bytes_after": u8(4) + u16(len(LONG) + 3000) + zlib_stream(LONG) + bytes(range(7, 207)),
         "bad_check": u8(4) + u16(1000) + s[:-1] + bytes([s[-1] ^ 1]),
         "preset_dictionary": u8(4) + u16(1000) + zlib_stream(TEXT, zdict=b"lazy dog fox"),
         "stored": u8(3) + u16(0) + zlib_stream(TEXT[:50], level=0),
