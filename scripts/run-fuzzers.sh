@@ -8,7 +8,8 @@
 # Fails when any target reports a finding (a broken promise, a sanitizer
 # report, a crash, a leak or a timeout); the input that caused it is kept in
 # build/<preset>/findings/. FUZZ_KEEP=DIR keeps the grown corpora in
-# DIR/<preset>/ instead of throwing them away (see the README for long runs).
+# DIR/<preset>/ instead of throwing them away (see docs/testing.md for long
+# runs).
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-${FUZZ_SECONDS:-30}}"
