@@ -281,7 +281,10 @@ int32_t TW_CALL VBdecompress(void *destination, int32_t *destinationLength,
    is set to the number of bytes expanded; on any other result it is left
    unchanged, and destination may hold part of the output. The whole output
    must fit: the host keeps the original size beside the stream. Bytes after
-   the end of the stream are ignored. Ordinal 7, 16 bytes of arguments.
+   the end of the stream are ignored. On success every byte of destination
+   after the *destinationLength bytes expanded holds what it held on entry,
+   as with zlib, whatever follows the stream in the source. Ordinal 7, 16
+   bytes of arguments.
 
      Returns 0 (Z_OK) on success; -5 (Z_BUF_ERROR) when the output does not
    fit (with a capacity of 0 the destination may be null) or the source ends
