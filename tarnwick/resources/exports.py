@@ -1682,8 +1682,9 @@ VB_CONTINUATION_LIMIT = 24    # line continuations in one logical line
 
 
 def check_vb_text(where, lines, errors, skip=None):
-    """VB text that every VB compiles: no physical line longer than the
-    editor takes, no more continuations in a line than it takes, only ASCII
+    """VB text that every VB compiles: Option lines before the declarations
+    and no declaration or statement outside a procedure after the first
+    procedure's end; no physical line longer than the editor takes, no more continuations in a line than it takes, only ASCII
     (VBA reads a module in the machine's code page), PtrSafe, LongPtr and
     CLngPtr only under #If VBA7 (or Win64), LongLong and CLngLng only under
     #If Win64, and no 4-digit hex literal of &H8000 or more without its &
@@ -1707,7 +1708,28 @@ def check_vb_text(where, lines, errors, skip=None):
         else:
             run = 0
     stack = []  # [condition, in its #Else part]
+    in_proc, ended, declared = False, None, False
     for number, line in vb_logical_lines(lines):
+        if not line:
+            continue
+        # A module's order: Option lines first, then its declarations, then
+        # only procedures (and comments) once the first procedure has ended.
+        if not line.startswith("#"):
+            if re.match(r"(?:(?:Public|Private|Friend)\s+)?(?:Static\s+)?(?:Function|Sub|Property)\s+\w", line):
+                in_proc = True
+            elif in_proc:
+                in_proc = not re.fullmatch(r"End\s+(?:Function|Sub|Property)", line)
+                if not in_proc:
+                    ended = number
+            elif re.match(r"Option\s", line):
+                if declared:
+                    errors.append(f"{where} line {number}: {line} after declarations")
+            elif not re.match(r"Attribute\s", line):
+                declared = True
+                if ended is not None:
+                    errors.append(f"{where} line {number}: outside a procedure after the End of line "
+                                  f"{ended} (\"Only comments may appear after End Sub, End Function, "
+                                  f"or End Property\")")
         d = re.match(r"#\s*(If|ElseIf|Else|End\s*If)\b\s*(.*?)\s*(?:Then)?$", line, re.I)
         if d:
             word = d.group(1).lower().replace(" ", "")
@@ -1826,6 +1848,7 @@ def check_readme(module, errors):
     if EXAMPLE_TITLE not in sections:
         errors.append(f"README-windows.txt: no code under \"{EXAMPLE_TITLE}\"")
     text = README.read_text(encoding="ascii", errors="replace")
+    raw = text.splitlines()
     for member, value, _ in LOADER_CODES[1]:
         if not re.search(rf"\b{member}\b", text):
             errors.append(f"README-windows.txt does not explain the loader code {member} ({value:#x})")
@@ -1854,8 +1877,16 @@ def check_readme(module, errors):
                               f"is not the one of tarnwick.bas")
         where = f"README-windows.txt ({title})"
         check_calls(where, [(n, s) for n, _, s in code.statements], callables, errors)
-        check_vb_text(where, lines, errors,
-                      skip=lambda line: re.sub(r"\s+", " ", line) in bas_lines)
+        # Each block of code by itself: one section may show two modules.
+        blocks = []
+        for number, line in lines:
+            if blocks and all(not raw[i - 1].strip() for i in range(blocks[-1][-1][0] + 1, number)):
+                blocks[-1].append((number, line))
+            else:
+                blocks.append([(number, line)])
+        for block in blocks:
+            check_vb_text(where, block, errors,
+                          skip=lambda line: re.sub(r"\s+", " ", line) in bas_lines)
         known = set(callables) | {m.lower() for members in module.enums.values() for m, _ in members}
         check_explicit(where, code.statements, known, errors)
         if title == EXAMPLE_TITLE:
