@@ -47,8 +47,16 @@ each follows from its C type).
                                   types against tarnwick.bas, its names;
                                 - the VB code of README-windows.txt calls only
                                   what tarnwick.bas declares, with the declared
-                                  number of arguments, and its worked example
-                                  runs a whole particle frame.
+                                  number of arguments, assigns no variable it
+                                  does not declare, and its worked example
+                                  runs a whole particle frame;
+                                - the two modules and each code block of the
+                                  README as every VB editor takes them: line
+                                  lengths and continuations, ASCII, PtrSafe
+                                  and LongPtr under #If VBA7, LongLong under
+                                  #If Win64, hex literals that are Longs, and
+                                  a module's order (Option, declarations,
+                                  procedures).
     exports_test.py beside this file plants faults in a copy and expects
     --check to name each one.
 
@@ -1682,15 +1690,16 @@ VB_CONTINUATION_LIMIT = 24    # line continuations in one logical line
 
 
 def check_vb_text(where, lines, errors, skip=None):
-    """VB text that every VB compiles: Option lines before the declarations
-    and no declaration or statement outside a procedure after the first
-    procedure's end; no physical line longer than the editor takes, no more continuations in a line than it takes, only ASCII
-    (VBA reads a module in the machine's code page), PtrSafe, LongPtr and
+    """VB text that every VB compiles: Option lines before the
+    declarations, and no declaration or statement outside a procedure after
+    the first procedure's end; no physical line longer than the editor
+    takes, no more continuations in a line than it takes; only ASCII (VBA
+    reads a module in the machine's code page); PtrSafe, LongPtr and
     CLngPtr only under #If VBA7 (or Win64), LongLong and CLngLng only under
-    #If Win64, and no 4-digit hex literal of &H8000 or more without its &
+    #If Win64; and no 4-digit hex literal of &H8000 or more without its &
     (&H8000 is the Integer -32768, not the Long 32768). lines is
-    [(number, text)]; skip(statement) leaves a statement out of the
-    #If rules (a Declare the README quotes from tarnwick.bas)."""
+    [(number, text)]; skip(statement) leaves a statement out of the #If
+    rules (a Declare the README quotes from tarnwick.bas)."""
     run = 0
     for number, raw in lines:
         if len(raw) > VB_LINE_LIMIT:
