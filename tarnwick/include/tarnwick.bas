@@ -25,6 +25,9 @@ Attribute VB_Name = "Tarnwick"
 ' one spelling of a name across a project, and this module's names would
 ' otherwise re-case the Count and .Value of your own code. Replace an older
 ' tarnwick.bas by removing it first (File > Remove), then importing this one.
+' Import the file (File > Import File), which makes it a standard module of
+' its own: pasted into ThisWorkbook, a sheet's, a form's or a class module,
+' its Public Declares and Types do not compile.
 '
 ' How to pass arguments (the library checks no address and no count):
 ' - Arrays: pass the first element by reference, e.g. VBPSysRem pool(0), n,
@@ -47,15 +50,15 @@ Attribute VB_Name = "Tarnwick"
 '   VBcompress needs at most is n + n \ 1000 + 13 for n bytes. Results:
 '   TarnwickResult below.
 ' - Output arrays: VBPSysColor writes 4 Singles per record, VBPSysCreateBB
-'   6 BillboardVertex per live record; VBPSysColor's keyCount counts the
-'   segments, one less than the keys (3 keys: keyCount 2).
+'   6 BillboardVertex per live record; VBPSysColor's twKeyCount counts the
+'   segments, one less than the keys (3 keys: twKeyCount 2).
 ' - VBhash: ByVal ... As String, which VB converts to the system code page;
 '   VBhashW: StrPtr(s), the String's own characters, the same on every
 '   machine. An unset String or vbNullString hashes as "".
 ' - VBvertmix returns an address: keep it in a LongPtr, or call it as a
 '   statement (a Long overflows in 64-bit Office).
-' - VBPSysCreateBB's view: a (0 To 3, 0 To 3) array indexed m(col, row), or
-'   16 Singles in row order.
+' - VBPSysCreateBB's twView: a (0 To 3, 0 To 3) array indexed m(col, row),
+'   passed as m(0, 0), or 16 Singles in row order.
 ' - Records: the Types below match tarnwick.h field for field (4-byte fields,
 '   no padding); a field whose name your project likely holds already is
 '   spelt with tw (twX, twPosition, twColor).

@@ -10,43 +10,72 @@ Attribute VB_Name = "TarnwickArrays"
 ' - An array too small for what the call writes (colours, colour words, the
 '   view, the quads) raises run-time error 9, "Subscript out of range",
 '   before the library is called: nothing is written.
-' - Arrays of one dimension only.
+' - Arrays of one dimension only: a pool (0 To 99), colours (0 To 4 * n - 1),
+'   the view (0 To 15). One of more dimensions (a view (0 To 3, 0 To 3))
+'   raises run-time error 5, "Invalid procedure call or argument"; pass it
+'   to the Declares of tarnwick.bas as its first element, m(0, 0).
 Option Explicit
 
-' The number of elements of an array; 0 for a dynamic array that holds none.
+' The number of elements of an array of one dimension; 0 for a dynamic
+' array that holds none. An array of more dimensions raises error 5: the
+' first dimension alone is not the whole array.
 Public Function TarnwickParticleCount(twArray() As Particle) As Long
+    Dim twSecond As Long
     On Error GoTo twNone
     TarnwickParticleCount = UBound(twArray) - LBound(twArray) + 1
+    twSecond = LBound(twArray, 2)
+    On Error GoTo 0
+    Err.Raise 5, "TarnwickParticleCount", "an array of one dimension only"
 twNone:
 End Function
 
 Public Function TarnwickKeyCount(twArray() As ColorKey) As Long
+    Dim twSecond As Long
     On Error GoTo twNone
     TarnwickKeyCount = UBound(twArray) - LBound(twArray) + 1
+    twSecond = LBound(twArray, 2)
+    On Error GoTo 0
+    Err.Raise 5, "TarnwickKeyCount", "an array of one dimension only"
 twNone:
 End Function
 
 Public Function TarnwickQuadCount(twArray() As BillboardVertex) As Long
+    Dim twSecond As Long
     On Error GoTo twNone
     TarnwickQuadCount = UBound(twArray) - LBound(twArray) + 1
+    twSecond = LBound(twArray, 2)
+    On Error GoTo 0
+    Err.Raise 5, "TarnwickQuadCount", "an array of one dimension only"
 twNone:
 End Function
 
 Public Function TarnwickSingleCount(twArray() As Single) As Long
+    Dim twSecond As Long
     On Error GoTo twNone
     TarnwickSingleCount = UBound(twArray) - LBound(twArray) + 1
+    twSecond = LBound(twArray, 2)
+    On Error GoTo 0
+    Err.Raise 5, "TarnwickSingleCount", "an array of one dimension only"
 twNone:
 End Function
 
 Public Function TarnwickLongCount(twArray() As Long) As Long
+    Dim twSecond As Long
     On Error GoTo twNone
     TarnwickLongCount = UBound(twArray) - LBound(twArray) + 1
+    twSecond = LBound(twArray, 2)
+    On Error GoTo 0
+    Err.Raise 5, "TarnwickLongCount", "an array of one dimension only"
 twNone:
 End Function
 
 Public Function TarnwickByteCount(twArray() As Byte) As Long
+    Dim twSecond As Long
     On Error GoTo twNone
     TarnwickByteCount = UBound(twArray) - LBound(twArray) + 1
+    twSecond = LBound(twArray, 2)
+    On Error GoTo 0
+    Err.Raise 5, "TarnwickByteCount", "an array of one dimension only"
 twNone:
 End Function
 

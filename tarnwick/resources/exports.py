@@ -47,8 +47,16 @@ each follows from its C type).
                                   types against tarnwick.bas, its names;
                                 - the VB code of README-windows.txt calls only
                                   what tarnwick.bas declares, with the declared
-                                  number of arguments, and its worked example
-                                  runs a whole particle frame.
+                                  number of arguments, assigns no variable it
+                                  does not declare, and its worked example
+                                  runs a whole particle frame;
+                                - the two modules and each code block of the
+                                  README as every VB editor takes them: line
+                                  lengths and continuations, ASCII, PtrSafe
+                                  and LongPtr under #If VBA7, LongLong under
+                                  #If Win64, hex literals that are Longs, and
+                                  a module's order (Option, declarations,
+                                  procedures).
     exports_test.py beside this file plants faults in a copy and expects
     --check to name each one.
 
@@ -323,6 +331,9 @@ Attribute VB_Name = "Tarnwick"
 ' one spelling of a name across a project, and this module's names would
 ' otherwise re-case the Count and .Value of your own code. Replace an older
 ' tarnwick.bas by removing it first (File > Remove), then importing this one.
+' Import the file (File > Import File), which makes it a standard module of
+' its own: pasted into ThisWorkbook, a sheet's, a form's or a class module,
+' its Public Declares and Types do not compile.
 '
 ' How to pass arguments (the library checks no address and no count):
 ' - Arrays: pass the first element by reference, e.g. VBPSysRem pool(0), n,
@@ -345,15 +356,15 @@ Attribute VB_Name = "Tarnwick"
 '   VBcompress needs at most is n + n \\ 1000 + 13 for n bytes. Results:
 '   TarnwickResult below.
 ' - Output arrays: VBPSysColor writes 4 Singles per record, VBPSysCreateBB
-'   6 BillboardVertex per live record; VBPSysColor's keyCount counts the
-'   segments, one less than the keys (3 keys: keyCount 2).
+'   6 BillboardVertex per live record; VBPSysColor's twKeyCount counts the
+'   segments, one less than the keys (3 keys: twKeyCount 2).
 ' - VBhash: ByVal ... As String, which VB converts to the system code page;
 '   VBhashW: StrPtr(s), the String's own characters, the same on every
 '   machine. An unset String or vbNullString hashes as "".
 ' - VBvertmix returns an address: keep it in a LongPtr, or call it as a
 '   statement (a Long overflows in 64-bit Office).
-' - VBPSysCreateBB's view: a (0 To 3, 0 To 3) array indexed m(col, row), or
-'   16 Singles in row order.
+' - VBPSysCreateBB's twView: a (0 To 3, 0 To 3) array indexed m(col, row),
+'   passed as m(0, 0), or 16 Singles in row order.
 ' - Records: the Types below match tarnwick.h field for field (4-byte fields,
 '   no padding); a field whose name your project likely holds already is
 '   spelt with tw (twX, twPosition, twColor).
@@ -1672,6 +1683,136 @@ def check_arrays_module(module, errors):
     check_names(arrays, where, errors)
 
 
+# What the VB6 editor and the VBA editors (VBA6 in Office 2007, VBA7 in
+# 32-bit and 64-bit Office) refuse in any module, whatever it declares.
+VB_LINE_LIMIT = 1023          # characters of a physical line
+VB_CONTINUATION_LIMIT = 24    # line continuations in one logical line
+
+
+def check_vb_text(where, lines, errors, skip=None):
+    """VB text that every VB compiles: Option lines before the
+    declarations, and no declaration or statement outside a procedure after
+    the first procedure's end; no physical line longer than the editor
+    takes, no more continuations in a line than it takes; only ASCII (VBA
+    reads a module in the machine's code page); PtrSafe, LongPtr and
+    CLngPtr only under #If VBA7 (or Win64), LongLong and CLngLng only under
+    #If Win64; and no 4-digit hex literal of &H8000 or more without its &
+    (&H8000 is the Integer -32768, not the Long 32768). lines is
+    [(number, text)]; skip(statement) leaves a statement out of the #If
+    rules (a Declare the README quotes from tarnwick.bas)."""
+    run = 0
+    for number, raw in lines:
+        if len(raw) > VB_LINE_LIMIT:
+            errors.append(f"{where} line {number}: {len(raw)} characters, more than the "
+                          f"{VB_LINE_LIMIT} a VB line may hold")
+        if any(ord(c) > 127 for c in raw):
+            errors.append(f"{where} line {number}: a character outside ASCII, which VBA reads "
+                          f"in the machine's code page")
+        code = vb_code(raw).rstrip()
+        if code == "_" or code.endswith(" _"):
+            run += 1
+            if run == VB_CONTINUATION_LIMIT + 1:
+                errors.append(f"{where} line {number}: more than {VB_CONTINUATION_LIMIT} line "
+                              f"continuations in one statement")
+        else:
+            run = 0
+    stack = []  # [condition, in its #Else part]
+    in_proc, ended, declared = False, None, False
+    for number, line in vb_logical_lines(lines):
+        if not line:
+            continue
+        # A module's order: Option lines first, then its declarations, then
+        # only procedures (and comments) once the first procedure has ended.
+        if not line.startswith("#"):
+            if re.match(r"(?:(?:Public|Private|Friend)\s+)?(?:Static\s+)?(?:Function|Sub|Property)\s+\w", line):
+                in_proc = True
+            elif in_proc:
+                in_proc = not re.fullmatch(r"End\s+(?:Function|Sub|Property)", line)
+                if not in_proc:
+                    ended = number
+            elif re.match(r"Option\s", line):
+                if declared:
+                    errors.append(f"{where} line {number}: {line} after declarations")
+            elif not re.match(r"Attribute\s", line):
+                declared = True
+                if ended is not None:
+                    errors.append(f"{where} line {number}: outside a procedure after the End of line "
+                                  f"{ended} (\"Only comments may appear after End Sub, End Function, "
+                                  f"or End Property\")")
+        d = re.match(r"#\s*(If|ElseIf|Else|End\s*If)\b\s*(.*?)\s*(?:Then)?$", line, re.I)
+        if d:
+            word = d.group(1).lower().replace(" ", "")
+            if word == "if":
+                stack.append([d.group(2), False])
+            elif stack and word in ("else", "elseif"):
+                stack[-1] = [d.group(2) if word == "elseif" else stack[-1][0], word == "else"]
+            elif stack:
+                stack.pop()
+            continue
+        text = masked(line)
+        for m in re.finditer(r"&H([0-9A-Fa-f]+)(&?)", text):
+            if len(m.group(1)) <= 4 and int(m.group(1), 16) >= 0x8000 and not m.group(2):
+                value = int(m.group(1), 16) - 0x10000
+                errors.append(f"{where} line {number}: &H{m.group(1)} is the Integer {value}; "
+                              f"the Long {int(m.group(1), 16)} is &H{m.group(1)}&")
+        if skip is not None and skip(line):
+            continue
+        active = {cond.strip() for cond, in_else in stack if not in_else}
+        win64 = "Win64" in active
+        vba7 = win64 or "VBA7" in active
+        for word in re.findall(r"\b(PtrSafe|LongPtr|CLngPtr|LongLong|CLngLng)\b", text):
+            if word in ("LongLong", "CLngLng") and not win64:
+                errors.append(f"{where} line {number}: {word} outside #If Win64: 32-bit VBA "
+                              f"and VB6 have no LongLong")
+            elif word not in ("LongLong", "CLngLng") and not vba7:
+                errors.append(f"{where} line {number}: {word} outside #If VBA7: VB6 and "
+                              f"Office 2007 do not compile it")
+
+
+# Names a README example may assign without declaring them: the properties
+# of the VB6 form its code lies in.
+HOST_NAMES = {"caption"}
+
+
+def check_explicit(where, statements, known, errors):
+    """Option Explicit for the README's examples: every variable that a
+    statement assigns (x = ..., x(i) = ..., x.m = ..., For x = ...) is
+    declared by the section's code (Dim, Private, Public, Static, Const, a
+    parameter, a procedure whose result it is) or by the modules (known:
+    {lower-case name}). "Variable not defined" is the compile error a user
+    meets on pasting one that is not."""
+    declared = set(known) | HOST_NAMES
+    for _, _, statement in statements:
+        text = masked(statement)
+        m = PROC_RE.fullmatch(text)
+        if m:
+            declared.add(m.group(2).lower())
+            for param in split_top(m.group(3)) if m.group(3).strip() else []:
+                pm = PARAM_RE.fullmatch(param.strip())
+                if pm:
+                    declared.add(pm.group(3).lower())
+            continue
+        m = DECLARE_RE.fullmatch(text)
+        if m:
+            declared.add(m.group(4).lower())
+            continue
+        m = re.match(r"(?:Dim|Static|ReDim|(?:Public|Private|Global)(?:\s+Const)?|Const)\s+"
+                     r"(?!Declare\b|Type\b|Enum\b|Function\b|Sub\b)(.*)$", text)
+        if m and not text.startswith("ReDim"):
+            for item in split_top(m.group(1)):
+                im = re.match(r"\s*(\w+)", item)
+                if im:
+                    declared.add(im.group(1).lower())
+    for number, _, statement in statements:
+        text = masked(statement)
+        m = (re.match(r"For\s+(\w+)\s*=", text) or
+             re.match(r"(?:(?:Set|Let)\s+)?(\w+)(?:\([^=]*\))?(?:\.\w+(?:\([^=]*\))?)*\s*=", text))
+        if m and m.group(1).lower() not in declared and \
+                m.group(1).lower() not in {"if", "elseif", "do", "loop", "while", "case", "select"}:
+            errors.append(f"{where} line {number}: {m.group(1)} is not declared (under Option Explicit, "
+                          f"\"Variable not defined\")")
+
+
 README = HERE / "README-windows.txt"
 EXAMPLE_TITLE = "A worked example: one frame of particles"
 EXAMPLE_CALLS = ["TarnwickLoad", "VBPSysSpawn", "VBPSysCalc", "VBPSysRem", "VBPSysColor", "VBPSysCreateBB"]
@@ -1716,6 +1857,7 @@ def check_readme(module, errors):
     if EXAMPLE_TITLE not in sections:
         errors.append(f"README-windows.txt: no code under \"{EXAMPLE_TITLE}\"")
     text = README.read_text(encoding="ascii", errors="replace")
+    raw = text.splitlines()
     for member, value, _ in LOADER_CODES[1]:
         if not re.search(rf"\b{member}\b", text):
             errors.append(f"README-windows.txt does not explain the loader code {member} ({value:#x})")
@@ -1744,6 +1886,18 @@ def check_readme(module, errors):
                               f"is not the one of tarnwick.bas")
         where = f"README-windows.txt ({title})"
         check_calls(where, [(n, s) for n, _, s in code.statements], callables, errors)
+        # Each block of code by itself: one section may show two modules.
+        blocks = []
+        for number, line in lines:
+            if blocks and all(not raw[i - 1].strip() for i in range(blocks[-1][-1][0] + 1, number)):
+                blocks[-1].append((number, line))
+            else:
+                blocks.append([(number, line)])
+        for block in blocks:
+            check_vb_text(where, block, errors,
+                          skip=lambda line: re.sub(r"\s+", " ", line) in bas_lines)
+        known = set(callables) | {m.lower() for members in module.enums.values() for m, _ in members}
+        check_explicit(where, code.statements, known, errors)
         if title == EXAMPLE_TITLE:
             called = " ".join(masked(s) for _, _, s in code.statements)
             for name in EXAMPLE_CALLS:
@@ -1932,6 +2086,10 @@ def main(argv):
             check_kit_version(errors)
             check_arrays_module(module, errors)
             check_readme(module, errors)
+            for path in (BAS, ARRAYS_BAS):
+                if path.exists():
+                    raw = path.read_bytes().decode("latin-1").splitlines()
+                    check_vb_text(path.name, list(enumerate(raw, 1)), errors)
         check_header(errors)
         check_types(errors)
         check_type_library(errors)

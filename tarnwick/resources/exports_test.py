@@ -110,7 +110,7 @@ CASES = [
      'Alias "LoadLibraryA" is not a kernel32 function of the loader'),
     ("an array wrapper's call with an argument too few",
      [(ARRAYS, "VBPSysRem twPool(LBound(twPool)), twCount\r\n", "VBPSysRem twPool(LBound(twPool))\r\n")], False,
-     "tarnwick_arrays.bas VBA7 line 92: VBPSysRem called with 1 arguments, VBPSysRem takes 2"),
+     "tarnwick_arrays.bas VBA7 line 121: VBPSysRem called with 1 arguments, VBPSysRem takes 2"),
     ("an array wrapper passing the keys for the colours",
      [(ARRAYS, "twKeyTotal - 1, twColors(LBound(twColors))", "twKeyTotal - 1, twKeys(LBound(twKeys))")], False,
      "VBPSysColor's twColors takes ByRef As Single; twKeys(LBound(twKeys)) is ColorKey"),
@@ -120,7 +120,7 @@ CASES = [
     ("an array wrapper's If without its End If",
      [(ARRAYS, "        If twPool(twAt).alive = 1 Then twLive = twLive + 1\r\n",
        "        If twPool(twAt).alive = 1 Then\r\n twLive = twLive + 1\r\n")], False,
-     "tarnwick_arrays.bas line 60: Next twAt closes If of line 58"),
+     "tarnwick_arrays.bas line 89: Next twAt closes If of line 87"),
     ("the Declares out of ordinal order, from the renderer",
      [(PY, "lines.extend(vb_declare(e, vba7) for e in EXPORTS)", "lines.extend(vb_declare(e, vba7) for e in EXPORTS[::-1])")],
      True, "tarnwick.bas VBA7: the Declares are not in ordinal order: [24, 23,"),
@@ -163,6 +163,46 @@ CASES = [
      "Type Particle: alive is 1 x Single, tarnwick.h's alive needs 1 x Long"),
 ]
 
+# What no VB compiles, in the modules and the README's code.
+CASES += [
+    ("a 4-digit hex literal that VB reads as a negative Integer",
+     [(ARRAYS, "twRoom = twCount + twCount \\ 1000 + 13", "twRoom = twCount + twCount \\ 1000 + &HFFFF")], False,
+     "&HFFFF is the Integer -1; the Long 65535 is &HFFFF&"),
+    ("LongPtr outside #If VBA7",
+     [(ARRAYS, "    Dim twCount As Long, twLive As Long\r\n", "    Dim twCount As LongPtr, twLive As Long\r\n")],
+     False, "LongPtr outside #If VBA7"),
+    ("LongLong in the VBA7 branch, which 32-bit Office also compiles",
+     [NO_GENERATED, (BAS, "    Dim twHandle As LongPtr\r\n", "    Dim twHandle As LongLong\r\n")], False,
+     "LongLong outside #If Win64"),
+    ("a line longer than the editor takes",
+     [NO_GENERATED, (BAS, "' What TarnwickLoad calls.\r\n", "' " + "x" * 1030 + "\r\n")], False,
+     "1032 characters, more than the 1023 a VB line may hold"),
+    ("25 line continuations in one statement",
+     [(ARRAYS, "    VBPSysRem twPool(LBound(twPool)), twCount\r\n",
+       "    VBPSysRem twPool(LBound(twPool)), _\r\n" + "        0 + _\r\n" * 24 + "        twCount\r\n")], False,
+     "more than 24 line continuations in one statement"),
+    ("a character outside ASCII in a module",
+     [(ARRAYS, "it is optional.", "it is optional \u2013 or not.")], False,
+     "tarnwick_arrays.bas line 4: a character outside ASCII"),
+    ("an example variable not declared",
+     [(README, "    Dim packed As Long\n", "")], False,
+     "packed is not declared (under Option Explicit"),
+    ("an example Declare of LongPtr outside #If VBA7",
+     [(README, "    #If VBA7 Then\n    Private Declare PtrSafe Function GlobalAlloc", "    Private Declare PtrSafe Function GlobalAlloc")],
+     False, "PtrSafe outside #If VBA7: VB6 and Office 2007 do not compile it"),
+    ("a module-level variable after the procedures",
+     [(ARRAYS, "    TarnwickDecompress = twData\r\nEnd Function\r\n",
+       "    TarnwickDecompress = twData\r\nEnd Function\r\nPrivate twLast As Long\r\n")], False,
+     "outside a procedure after the End of line"),
+    ("Option Explicit after a declaration",
+     [NO_GENERATED, (BAS, "Option Explicit\r\n", ""),
+      (BAS, "' What TarnwickLoad calls.\r\n", "Option Explicit\r\n")], False,
+     "Option Explicit after declarations"),
+    ("a Type member named as a VB keyword",
+     [NO_GENERATED, (BAS, "    texU As Single ' 32\r\n", "    Step As Single ' 32\r\n")], False,
+     "a member of Type BillboardVertex, Step, is a common name"),
+]
+
 # The type library's IDL (exports.py, "Type library").
 FILES.append("resources/tarnwick.idl")
 CASES.append(("an entry edited in the type library's IDL",
@@ -188,7 +228,7 @@ def plant(root, edits):
         if text not in content:
             missing.append(f"{name}: {text.strip()!r}")
             continue
-        path.write_bytes(content.replace(text, replacement, 1).encode("ascii"))
+        path.write_bytes(content.replace(text, replacement, 1).encode("utf-8"))
     return missing
 
 

@@ -23,11 +23,19 @@ static int failures;
 
 static vbarray bounds(void *data, int32_t lo, int32_t hi, int32_t elem)
 {
-    vbarray a = {(uint8_t *)data, lo, hi, elem};
+    vbarray a = {(uint8_t *)data, lo, hi, elem, 1};
     return a;
 }
 
-static const vbarray unallocated = {NULL, 0, 0, 0};
+static const vbarray unallocated = {NULL, 0, 0, 0, 0};
+
+/* An array of two dimensions, (lo To hi, 0 To 0) as far as the module can
+   tell: its first dimension alone is not the whole array. */
+static vbarray two_dims(void *data, int32_t lo, int32_t hi, int32_t elem)
+{
+    vbarray a = {(uint8_t *)data, lo, hi, elem, 2};
+    return a;
+}
 
 /* Calls that may raise run as under On Error GoTo in the host. */
 static void catching(void) { vb_handlers = 1; vb_pending = 0; vb_err_number = 0; }
@@ -62,6 +70,19 @@ static void counts(void)
     vbarray none = unallocated;
     CHECK(p_tarnwickparticlecount(&none) == 0 && p_tarnwickbytecount(&none) == 0, "an unallocated array");
     CHECK(vb_handlers == 0 && vb_pending == 0 && vb_err_number == 0, "a count left an error behind");
+
+    /* Two dimensions: error 5 from every count, to the caller. */
+    typedef int32_t (*count_fn)(vbarray *);
+    static const struct { const char *name; count_fn fn; } fns[] = {
+        {"Particle", p_tarnwickparticlecount}, {"Key", p_tarnwickkeycount}, {"Quad", p_tarnwickquadcount},
+        {"Single", p_tarnwicksinglecount}, {"Long", p_tarnwicklongcount}, {"Byte", p_tarnwickbytecount}};
+    for (size_t i = 0; i < sizeof fns / sizeof fns[0]; i++) {
+        vbarray a = two_dims(dummy, 0, 3, 1);
+        catching();
+        fns[i].fn(&a);
+        CHECK(caught() == 5, "Tarnwick%sCount of a 2-D array does not raise 5", fns[i].name);
+        CHECK(vb_handlers == 0, "Tarnwick%sCount left a handler counted", fns[i].name);
+    }
 }
 
 /* Every pool call covers exactly the pool's records, at any bounds. */
@@ -183,6 +204,18 @@ static void quad_calls(void)
         catching();
         p_tarnwickcreatebb(&pool, &w, &v, 1.0f, &q);
         CHECK(caught() == 9, "TarnwickCreateBB with its %s one too small raises 9", rows[i].what);
+        for (int k = 0; k < 13; k++)
+            CHECK(memcmp(&quads[k], &guard, sizeof guard) == 0, "a refused TarnwickCreateBB wrote quad %d", k);
+    }
+    /* A view of (0 To 3, 0 To 3), and a pool of two dimensions: error 5,
+       nothing written. */
+    for (int which = 0; which < 2; which++) {
+        memset(quads, 0x5a, sizeof quads);
+        vbarray v = which ? view_array : two_dims(view, 0, 3, 4);
+        vbarray p = which ? two_dims(records, 1, 5, sizeof(t_particle)) : pool;
+        catching();
+        p_tarnwickcreatebb(&p, &word_array, &v, 1.0f, &quad_array);
+        CHECK(caught() == 5, "TarnwickCreateBB with a 2-D %s raises 5", which ? "pool" : "view");
         for (int k = 0; k < 13; k++)
             CHECK(memcmp(&quads[k], &guard, sizeof guard) == 0, "a refused TarnwickCreateBB wrote quad %d", k);
     }

@@ -28,6 +28,7 @@ typedef struct {
     uint8_t *data;
     int32_t lo, hi;
     int32_t elem;
+    int32_t dims;  /* the dimensions a host's array has; 0 and 1: one (lo To hi is the first) */
 } vbarray;
 
 static int32_t vb_err_number;      /* Err.Number */
@@ -217,6 +218,7 @@ static inline void vb_redim(vbarray *a, int32_t lo, int32_t hi, int32_t elem, in
     a->lo = lo;
     a->hi = hi;
     a->elem = elem;
+    a->dims = 1;
 }
 static inline void vb_erase(vbarray *a) { a->data = NULL; }
 static inline int32_t vb_lbound(const vbarray *a)
@@ -228,6 +230,15 @@ static inline int32_t vb_ubound(const vbarray *a)
 {
     if (!a->data) { vb_raise(9); return -1; }
     return a->hi;
+}
+/* LBound(a, n) and UBound(a, n): error 9 past the array's dimensions. The
+   dimensions after the first are modelled as (0 To 0). */
+static inline int32_t vb_bound_dim(const vbarray *a, int32_t n, int upper)
+{
+    int32_t dims = a->dims > 1 ? a->dims : 1;
+    if (!a->data || n < 1 || n > dims) { vb_raise(9); return 0; }
+    if (n == 1) return upper ? a->hi : a->lo;
+    return 0;
 }
 static uint8_t vb_scratch[256];
 static inline void *vb_elem(const vbarray *a, int64_t i)

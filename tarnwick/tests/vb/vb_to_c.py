@@ -12,7 +12,8 @@ and vb_init() allocates the fixed arrays (call it first, and again to model
 a reset: it also clears every module-level variable).
 
 The subset: Option/Attribute lines, #If/#Else/#End If, Type, Enum, Declare,
-Const, Dim/Private/Public variables (arrays of one dimension), Function and
+Const, Dim/Private/Public variables (arrays of one dimension; LBound and UBound
+of a later dimension raise error 9 unless the host's array has it), Function and
 Sub with ByVal/ByRef/Optional parameters and array parameters, If blocks and
 one-line Ifs, Do While/Loop, For/Next, Exit, assignment, calls (statement,
 Call and in expressions), On Error GoTo, labels, Err.Raise, ReDim
@@ -431,6 +432,9 @@ class Translator:
             raw = self.args()
             if low in ("lbound", "ubound"):
                 var = self.lookup("".join(raw[0]))
+                if len(raw) == 2:
+                    dim = self.convert(self.sub_expr(raw[1]), "Long")
+                    return f"vb_bound_dim(&{var.ref}, {dim}, {int(low == 'ubound')})", t
                 return template.format(var.ref), t
             values = [self.sub_expr(a) for a in raw]
             if low == "mid$" and len(values) == 2:
@@ -627,6 +631,7 @@ class Translator:
     def body(self, lines):
         out = []
         indent = 1
+        ifs = []  # per open If, the ElseIfs that nest an if of their own
         for number, statement in lines:
             pad = "    " * indent
             try:
@@ -637,25 +642,41 @@ class Translator:
                 if m:
                     self.variables(m.group(2), m.group(1) == "Const", self.scope, "l_", self.local_inits)
                     continue
+                # A condition is worked out first, and an error raised in it
+                # leaves the statement as VB leaves it: nothing of the block runs.
                 m = re.fullmatch(r"If\s+(.*)\s+Then", statement)
                 if m:
-                    out.append(pad + f"if ({self.cond(m.group(1))}) {{")
+                    out.append(pad + f"vb_cond = {self.cond(m.group(1))};")
+                    self.check(out, pad)
+                    out.append(pad + "if (vb_cond) {")
+                    ifs.append(0)
                     indent += 1
                     continue
                 m = re.fullmatch(r"ElseIf\s+(.*)\s+Then", statement)
                 if m:
-                    out.append("    " * (indent - 1) + f"}} else if ({self.cond(m.group(1))}) {{")
+                    out.append("    " * (indent - 1) + "} else {")
+                    out.append("    " * (indent - 1) + f"vb_cond = {self.cond(m.group(1))};")
+                    self.check(out, "    " * (indent - 1))
+                    out.append("    " * (indent - 1) + "if (vb_cond) {")
+                    ifs[-1] += 1
                     continue
                 if statement == "Else":
                     out.append("    " * (indent - 1) + "} else {")
                     continue
-                if re.fullmatch(r"End\s+If|Loop|Next(\s+\w+)?", statement):
+                if re.fullmatch(r"End\s+If", statement):
+                    indent -= 1
+                    out.append("    " * indent + "}" * (1 + ifs.pop()))
+                    continue
+                if re.fullmatch(r"Loop|Next(\s+\w+)?", statement):
                     indent -= 1
                     out.append("    " * indent + "}")
                     continue
                 m = re.fullmatch(r"Do\s+While\s+(.*)", statement)
                 if m:
-                    out.append(pad + f"while ({self.cond(m.group(1))}) {{")
+                    out.append(pad + "for (;;) {")
+                    out.append(pad + f"    vb_cond = {self.cond(m.group(1))};")
+                    self.check(out, pad + "    ")
+                    out.append(pad + "    if (!vb_cond) break;")
                     indent += 1
                     continue
                 m = re.fullmatch(r"For\s+(\w+)\s*=\s*(.+?)\s+To\s+(.+)", statement)
@@ -734,13 +755,18 @@ class Translator:
         out = [f"static inline {rtype} p_{proc.name.lower()}({', '.join(cparams) or 'void'})", "{"]
         if rtype != "void":
             out.append(f"    {rtype} vb_result = {{0}};")
-        out.append("    int vb_handler = 0;")
+        out.append("    int vb_handler = 0, vb_cond = 0;")
+        out.append("    (void)vb_cond;")
         out.extend(locals_)
+        # A local that VB only assigns (one read for its error alone) is still used.
+        out.extend(f"    (void){v.cname};" for v in self.scope.values() if v.cname.startswith("l_"))
         out.extend("    " + line for line in self.local_inits)
         out.extend(body)
         out.append("    goto vb_exit;")
         if self.handler:
             out.append("vb_on_error:")
+            # After On Error GoTo 0 (or within the handler) the error goes to the caller.
+            out.append("    if (vb_handler != 1) goto vb_exit;")
             out.append(f"    vb_pending = 0; vb_handler = 2; vb_handlers--; goto vb_label_{self.handler.lower()};")
         out.append("vb_exit:")
         out.append("    if (vb_handler == 1) vb_handlers--;")
