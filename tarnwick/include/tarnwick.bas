@@ -76,7 +76,7 @@ Public Type Particle
     twPosition As Vec3 ' 0
     velocity As Vec3 ' 12: change of position per time unit
     angularVelocity As Vec3 ' 24: radians per time unit about x, y, z
-    age As Single ' 36: elapsed fraction of the life
+    twAge As Single ' 36: elapsed fraction of the life
     lifeSpan As Single ' 40: length of the life in time units
     alive As Long ' 44: 0 free, 1 live
 End Type
@@ -90,7 +90,7 @@ End Type
 ' BillboardVertex: 40 bytes (offsets in comments)
 Public Type BillboardVertex
     twPosition As Vec3 ' 0
-    normal As Vec3 ' 12
+    twNormal As Vec3 ' 12
     diffuse As Long ' 24: the packed colour word
     specular As Long ' 28: the same word again
     texU As Single ' 32

@@ -95,7 +95,7 @@ static void pool_calls(void)
         memset(block, 0, sizeof block);
         for (int j = 0; j < 8; j++) {
             block[j].m_alive = 1;
-            block[j].m_age = 2.0f;  /* past its life: VBPSysRem frees it */
+            block[j].m_twage = 2.0f;  /* past its life: VBPSysRem frees it */
         }
         vbarray pool = bounds(block, rows[i].lo, rows[i].hi, sizeof(t_particle));
         CHECK(p_tarnwickrem(&pool) == n, "TarnwickRem of (%d To %d)", rows[i].lo, rows[i].hi);
@@ -114,11 +114,11 @@ static void pool_calls(void)
                   rows[i].hi, j);
         /* Calc: every record of the pool ages, the guards do not. */
         for (int j = 0; j < 8; j++)
-            block[j].m_alive = 1, block[j].m_lifespan = 1.0f, block[j].m_age = 0.0f;
+            block[j].m_alive = 1, block[j].m_lifespan = 1.0f, block[j].m_twage = 0.0f;
         CHECK(p_tarnwickcalc(&pool, &zero, &zero, 0.25f) == n, "TarnwickCalc");
         for (int j = 0; j < 8; j++)
-            CHECK((block[j].m_age > 0.0f) == (j < n), "TarnwickCalc (%d To %d), record %d age %g",
-                  rows[i].lo, rows[i].hi, j, block[j].m_age);
+            CHECK((block[j].m_twage > 0.0f) == (j < n), "TarnwickCalc (%d To %d), record %d age %g",
+                  rows[i].lo, rows[i].hi, j, block[j].m_twage);
     }
     vbarray none = unallocated;
     t_vec3 zero = {0};
@@ -141,9 +141,9 @@ static void colour_calls(void)
     }
     t_particle records[3];
     memset(records, 0, sizeof records);
-    records[0].m_age = 0.25f;  /* segment 0: 0.5 */
-    records[1].m_age = 0.75f;  /* segment 1: 1.5 */
-    records[2].m_age = 1.5f;   /* past the last key: segment 1 continued, 3 (the guard: 51) */
+    records[0].m_twage = 0.25f;  /* segment 0: 0.5 */
+    records[1].m_twage = 0.75f;  /* segment 1: 1.5 */
+    records[2].m_twage = 1.5f;   /* past the last key: segment 1 continued, 3 (the guard: 51) */
     float colors[13];
     for (int c = 0; c < 13; c++)
         colors[c] = -7.0f;
