@@ -1,10 +1,10 @@
 // The steps of VBPSysSpawn shared by its paths (spawn.cpp, spawn_avx512.cpp):
 // whether the Vec3 arguments lie apart from the pool, and starting one
-// record; and the paths that start the records when they do. Each rounding point is here once: a component is
-// base + r * spread * s and lifeSpan is base + spread * (r * s), each in
-// double from the float arguments and the draw r, rounded once to float
-// (s is the float nearest 1/32767); spawn_avx512.cpp forms the same on wider
-// lanes.
+// record; and the paths that start the records when they do. Each rounding
+// point is here once: a component is base + r * spread * s and lifeSpan is
+// base + spread * (r * s), each in double from the float arguments and the
+// draw r, rounded once to float (s is the float nearest 1/32767);
+// spawn_avx512.cpp forms the same on wider lanes.
 // Internal linkage: each path's translation unit gets its own copy.
 #pragma once
 
