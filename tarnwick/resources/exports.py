@@ -635,12 +635,18 @@ def vb_type(vbtype, vba7):
     return "Long" if vbtype == "LongPtr" and not vba7 else vbtype
 
 
-def vb_param(p, vba7, address=False):
-    """The parameter as the Declare writes it; with address, a record or
-    number passed by reference becomes its address, ByVal As LongPtr."""
+def param_form(p, address=False):
+    """(mode, VB type) of a parameter; with address (a ...Ptr form), a record
+    or number passed by reference becomes its address, ByVal As LongPtr."""
     mode, vbtype = p.vb.split(" ")
     if address and mode == "ByRef" and vbtype != "Any":
         mode, vbtype = "ByVal", "LongPtr"
+    return mode, vbtype
+
+
+def vb_param(p, vba7, address=False):
+    """The parameter as the Declare writes it."""
+    mode, vbtype = param_form(p, address)
     return f"{mode} {p.vb_name} As {vb_type(vbtype, vba7)}"
 
 
@@ -656,9 +662,15 @@ def vb_declare(e, vba7, name=None):
             f'({params}) As {result} \' {e.name}')
 
 
-def loader_param(param, kind, vba7):
+def loader_form(kind, vba7):
+    """(mode, VB type) of a kind of the loader's imports (LOADER_IMPORTS)."""
     mode = "ByRef" if kind.startswith("*") or kind == "Any" else "ByVal"
-    vbtype = {"address": vb_type("LongPtr", vba7), "Long": "Long", "Any": "Any"}[kind.lstrip("*")]
+    vbtype = kind.lstrip("*")
+    return mode, vb_type("LongPtr", vba7) if vbtype == "address" else vbtype
+
+
+def loader_param(param, kind, vba7):
+    mode, vbtype = loader_form(kind, vba7)
     return f"{mode} {param} As {vbtype}"
 
 
@@ -1227,6 +1239,8 @@ def c_field_name(member):
     if re.fullmatch(r"tw[A-Z]\w*", member):
         return member[2].lower() + member[3:]
     return member
+
+
 VB_FIELD_TYPES = {"Single": {"float"}, "Long": {"int32_t", "uint32_t"}}
 
 
@@ -1436,8 +1450,7 @@ def check_loader(module, errors):
                 errors.append(f"tarnwick.bas {branch}: {d.name}: {err}")
                 continue
             _, kinds, result = KERNEL32_IMPORTS[d.alias]
-            want = [("ByRef" if kind.startswith("*") or kind == "Any" else "ByVal",
-                     address if kind.lstrip("*") == "address" else kind.lstrip("*")) for kind in kinds]
+            want = [loader_form(kind, vba7) for kind in kinds]
             result = address if result == "address" else result
             if [(mode, vbtype) for mode, _, vbtype in params] != want:
                 errors.append(f"tarnwick.bas {branch}: {d.name} ({', '.join(d.param_text)}): "
@@ -1468,6 +1481,20 @@ def common_names():
     return names
 
 
+def proc_params(text):
+    """(name, {parameter as written: its VB type}) of a masked Function or
+    Sub line; None for another statement."""
+    m = PROC_RE.fullmatch(text)
+    if not m:
+        return None
+    params = {}
+    for param in split_top(m.group(3)) if m.group(3).strip() else []:
+        pm = PARAM_RE.fullmatch(param.strip())
+        if pm:
+            params[pm.group(3)] = pm.group(5)
+    return m.group(2), params
+
+
 def declared_names(module):
     """[(what, name)] of every name a module declares besides its
     procedures: Declare and procedure parameters, Type and Enum members,
@@ -1484,12 +1511,9 @@ def declared_names(module):
         found.extend((f"a member of Enum {name}", member) for member, _ in members)
     for _, _, statement in module.statements:
         text = masked(statement)
-        m = PROC_RE.fullmatch(text)
-        if m:
-            for param in split_top(m.group(3)) if m.group(3).strip() else []:
-                pm = PARAM_RE.fullmatch(param.strip())
-                if pm:
-                    found.append((f"a parameter of {m.group(2)}", pm.group(3)))
+        proc = proc_params(text)
+        if proc:
+            found.extend((f"a parameter of {proc[0]}", param) for param in proc[1])
             continue
         m = re.match(r"(?:(Dim|Static|ReDim)|(?:Public|Private|Global)(?:\s+Const)?|Const)\s+(?!Declare\b|Type\b|Enum\b|Function\b|Sub\b)(.*)$", text)
         if m:
@@ -1655,13 +1679,9 @@ def check_arrays_module(module, errors):
         variables = {}
         for number, statement in statements:
             text = masked(statement)
-            m = PROC_RE.fullmatch(text)
-            if m:
-                variables = {}
-                for param in split_top(m.group(3)) if m.group(3).strip() else []:
-                    pm = PARAM_RE.fullmatch(param.strip())
-                    if pm:
-                        variables[pm.group(3).lower()] = pm.group(5)
+            proc = proc_params(text)
+            if proc:
+                variables = {param.lower(): vbtype for param, vbtype in proc[1].items()}
                 continue
             m = re.match(r"(?:Dim|Static)\s+(.*)$", text)
             if m:
@@ -1784,13 +1804,10 @@ def check_explicit(where, statements, known, errors):
     declared = set(known) | HOST_NAMES
     for _, _, statement in statements:
         text = masked(statement)
-        m = PROC_RE.fullmatch(text)
-        if m:
-            declared.add(m.group(2).lower())
-            for param in split_top(m.group(3)) if m.group(3).strip() else []:
-                pm = PARAM_RE.fullmatch(param.strip())
-                if pm:
-                    declared.add(pm.group(3).lower())
+        proc = proc_params(text)
+        if proc:
+            declared.add(proc[0].lower())
+            declared.update(param.lower() for param in proc[1])
             continue
         m = DECLARE_RE.fullmatch(text)
         if m:
@@ -1958,10 +1975,8 @@ def idl_text(text):
 def idl_param(p, address=False):
     """With address (a ...Ptr form), an argument VB passes by reference is
     passed as its address instead, ByVal As LongPtr, as the .bas does."""
-    mode, vbtype = p.vb.split(" ")
+    mode, vbtype = param_form(p, address)
     ctype = normal_ctype(p.ctype)
-    if address and mode == "ByRef" and vbtype != "Any":
-        mode, vbtype = "ByVal", "LongPtr"
     if mode == "ByVal" and vbtype == "String":
         return f"[in] LPSTR {p.vb_name}"
     if mode == "ByVal":
@@ -2046,7 +2061,7 @@ def render_idl():
     forms = [(e, e.name, summaries[e.name]) for e in EXPORTS]
     # The ...Ptr forms of the .bas, at the same ordinals.
     for ordinal, name in ADDRESS_VARIANTS:
-        e = next(x for x in EXPORTS if x.ordinal == ordinal)
+        e = BY_ORDINAL[ordinal]
         forms.append((e, name, f"{name} is {e.name} with its records and arrays passed as "
                                "addresses (VarPtr, memory of your own), ByVal As LongPtr."))
     for e, name, help_line in forms:
