@@ -771,6 +771,13 @@ def vb_logical_lines(lines):
     return out
 
 
+def vb_directive(line):
+    """("if", "elseif", "else" or "endif", its condition) of a #If line;
+    None for any other line."""
+    d = re.match(r"#\s*(If|ElseIf|Else|End\s*If)\b\s*(.*?)\s*(?:Then)?$", line, re.I)
+    return (d.group(1).lower().replace(" ", ""), d.group(2)) if d else None
+
+
 def masked(text):
     """text with the characters inside string literals replaced by x, so
     that commas, colons and parentheses in strings are not read as code."""
@@ -879,13 +886,14 @@ class VbModule:
         for number, line in vb_logical_lines(lines):
             if not line:
                 continue
-            d = re.match(r"#\s*(If|ElseIf|Else|End\s*If)\b\s*(.*?)\s*(?:Then)?$", line, re.I)
+            d = vb_directive(line)
             if d:
-                word = d.group(1).lower().replace(" ", "")
+                word, condition = d
                 if word == "if":
-                    stack.append([d.group(2), False])
+                    stack.append([condition, False])
                 elif not stack:
-                    self.problems.append(f"line {number}: #{d.group(1)} without #If")
+                    written = re.match(r"#\s*(?:End\s*If|\w+)", line).group(0)
+                    self.problems.append(f"line {number}: {written} without #If")
                 elif word in ("else", "elseif"):
                     stack[-1][1] = True
                 else:
@@ -1759,13 +1767,13 @@ def check_vb_text(where, lines, errors, skip=None):
                     errors.append(f"{where} line {number}: outside a procedure after the End of line "
                                   f"{ended} (\"Only comments may appear after End Sub, End Function, "
                                   f"or End Property\")")
-        d = re.match(r"#\s*(If|ElseIf|Else|End\s*If)\b\s*(.*?)\s*(?:Then)?$", line, re.I)
+        d = vb_directive(line)
         if d:
-            word = d.group(1).lower().replace(" ", "")
+            word, condition = d
             if word == "if":
-                stack.append([d.group(2), False])
+                stack.append([condition, False])
             elif stack and word in ("else", "elseif"):
-                stack[-1] = [d.group(2) if word == "elseif" else stack[-1][0], word == "else"]
+                stack[-1] = [condition if word == "elseif" else stack[-1][0], word == "else"]
             elif stack:
                 stack.pop()
             continue

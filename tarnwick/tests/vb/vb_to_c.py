@@ -97,14 +97,14 @@ class Translator:
         for number, line in exports.vb_logical_lines(enumerate(raw, 1)):
             if not line:
                 continue
-            d = re.match(r"#\s*(If|ElseIf|Else|End\s*If)\b\s*(.*?)\s*(?:Then)?$", line, re.I)
+            d = exports.vb_directive(line)
             if d:
-                word = d.group(1).lower().replace(" ", "")
+                word, condition = d
                 if word == "if":
-                    value = self.condition(d.group(2))
+                    value = self.condition(condition)
                     stack.append([value, value])
                 elif word == "elseif":
-                    value = not stack[-1][1] and self.condition(d.group(2))
+                    value = not stack[-1][1] and self.condition(condition)
                     stack[-1] = [value, stack[-1][1] or value]
                 elif word == "else":
                     stack[-1] = [not stack[-1][1], True]
