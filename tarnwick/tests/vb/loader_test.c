@@ -104,8 +104,9 @@ static void put_versioned_dll(const wchar_t *folder, uint32_t high)
     }
 }
 
-/* A kit: folder\windows\ and folder\windows64\, each with its DLL. */
-static void make_kit(const wchar_t *folder)
+/* A kit: folder\windows\ and folder\windows64\, each with its DLL; dll:
+   the path of the one this program's bitness takes. */
+static void make_kit(const wchar_t *folder, wchar_t *dll)
 {
     wchar_t own[MAX_PATH], other[MAX_PATH];
     make_dir(folder);
@@ -115,6 +116,7 @@ static void make_kit(const wchar_t *folder)
     make_dir(other);
     put_dll(own, built_dll);
     put_dll(other, other_dll);
+    join(dll, own, L"tarnwick.dll");
 }
 
 /* Deletes folder and everything in it. */
@@ -252,11 +254,9 @@ int main(void)
     }
     vb_init();
 
-    wchar_t kit[MAX_PATH], kit_dll[MAX_PATH], own[MAX_PATH], plain[MAX_PATH], plain_dll[MAX_PATH];
+    wchar_t kit[MAX_PATH], kit_dll[MAX_PATH], plain[MAX_PATH], plain_dll[MAX_PATH];
     join(kit, root, L"kit folder");  /* a space, as in most Office paths */
-    make_kit(kit);
-    join(own, kit, own_kind);
-    join(kit_dll, own, L"tarnwick.dll");
+    make_kit(kit, kit_dll);
     join(plain, root, L"dll folder");
     make_dir(plain);
     put_dll(plain, built_dll);
@@ -272,11 +272,17 @@ int main(void)
     expect("the kit again", kit, -1, 0, kit_dll);
     expect("the kit again, with a backslash, in capitals", kit_upper, -1, 0, kit_dll);
     expect("the kit again, its folder with a backslash", kit_slash, -1, 0, kit_dll);
-    /* Two references: TarnwickLoad's first call, and AxB's binding (VB
-       loads a Declare's DLL by name when it binds it); the calls after the
-       first took none. */
-    FreeLibrary(GetModuleHandleW(L"tarnwick.dll"));
-    FreeLibrary(GetModuleHandleW(L"tarnwick.dll"));
+    /* A VBA reset (End, the Reset button): the module's variables cleared
+       and its Declares bound anew, the DLL still loaded. */
+    vb_init();
+    vb_unbind();
+    expect("the kit again after a reset", kit, -1, 0, kit_dll);
+    /* Three references: TarnwickLoad's first call, and AxB's binding before
+       and after the reset (VB loads a Declare's DLL by name when it binds
+       it); the calls after the first, the one after the reset too, took
+       none. */
+    for (int i = 0; i < 3; i++)
+        FreeLibrary(GetModuleHandleW(L"tarnwick.dll"));
     if (GetModuleHandleW(L"tarnwick.dll") != NULL) {
         printf("FAILED: a second call loaded the DLL again\n");
         failures++;
@@ -346,17 +352,15 @@ int main(void)
     }
 
     /* A path with characters outside every code page. */
-    wchar_t wide[MAX_PATH], wide_dll[MAX_PATH], wide_own[MAX_PATH];
+    wchar_t wide[MAX_PATH], wide_dll[MAX_PATH];
     join(wide, root, L"\u00c4rger \u65e5\u672c \u0416");
-    make_kit(wide);
-    join(wide_own, wide, own_kind);
-    join(wide_dll, wide_own, L"tarnwick.dll");
+    make_kit(wide, wide_dll);
     expect("a path outside the code page", wide, -1, 0, wide_dll);
     free_all();
 
     /* OneDrive: the web address a synchronised document reports, with the
        variable of its OneDrive set, and without. */
-    wchar_t personal[MAX_PATH], business[MAX_PATH], synced[MAX_PATH], synced_dll[MAX_PATH], synced_own[MAX_PATH];
+    wchar_t personal[MAX_PATH], business[MAX_PATH], synced[MAX_PATH], synced_dll[MAX_PATH];
     join(personal, root, L"OneDrive");
     join(business, root, L"OneDrive - Contoso");
     make_dir(personal);
@@ -365,9 +369,7 @@ int main(void)
     join(tools, personal, L"Tools");
     make_dir(tools);
     join(synced, tools, L"tarnwick kit");
-    make_kit(synced);
-    join(synced_own, synced, own_kind);
-    join(synced_dll, synced_own, L"tarnwick.dll");
+    make_kit(synced, synced_dll);
     SetEnvironmentVariableW(L"OneDrive", NULL);
     SetEnvironmentVariableW(L"OneDriveCommercial", NULL);
     SetEnvironmentVariableW(L"OneDriveConsumer", personal);
@@ -378,11 +380,9 @@ int main(void)
     expect("a OneDrive address, no variable",
            L"https://d.docs.live.net/1a2b3c4d5e6f/Tools/tarnwick%20kit", 0, 0x20000002, NULL);
     free_all();
-    wchar_t work[MAX_PATH], work_dll[MAX_PATH], work_own[MAX_PATH];
+    wchar_t work[MAX_PATH], work_dll[MAX_PATH];
     join(work, business, L"tarnwick kit");
-    make_kit(work);
-    join(work_own, work, own_kind);
-    join(work_dll, work_own, L"tarnwick.dll");
+    make_kit(work, work_dll);
     SetEnvironmentVariableW(L"OneDriveCommercial", business);
     expect("a OneDrive for work address, OneDriveCommercial set",
            L"https://contoso-my.sharepoint.com/personal/ann_contoso_com/Documents/tarnwick kit", -1, 0, work_dll);
