@@ -209,21 +209,6 @@ Bytes head(const Bytes &b, size_t n)
     return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-// What every destination holds before a call: no byte equals its
-// neighbour, so a copy of output seldom matches it by chance.
-uint8_t pattern(size_t i)
-{
-    return static_cast<uint8_t>(0xa5 ^ (i * 29) ^ (i >> 8));
-}
-
-Bytes prefilled(size_t n)
-{
-    Bytes b(n);
-    for (size_t i = 0; i < n; ++i)
-        b[i] = pattern(i);
-    return b;
-}
-
 // litlen: 'a' (codeword 0), end of block (10), length 3 (11); a complete code.
 const std::vector<int> a_end_len3 = lengths(258, {{'a', 1}, {256, 2}, {257, 2}});
 
@@ -321,7 +306,7 @@ Bytes offset_zero(const Bytes &prefix)
     fixed_litlen().put(b, 256);
     Bytes out = prefix;
     for (size_t i = 0; i < 3; ++i)
-        out.push_back(pattern(prefix.size() + i));
+        out.push_back(tw_test::destination_pattern(prefix.size() + i));
     return zlib_stream(b, out);
 }
 
@@ -361,7 +346,7 @@ struct Answer {
 // Z_BUF_ERROR).
 Answer zlib_answer(const Bytes &stream, int32_t capacity)
 {
-    Bytes out = prefilled(static_cast<size_t>(capacity) + 1);
+    Bytes out = tw_test::prefilled(static_cast<size_t>(capacity) + 1);
     z_stream s{};
     s.next_in = const_cast<Bytef *>(stream.data());
     s.avail_in = static_cast<uInt>(stream.size());
@@ -475,7 +460,7 @@ TEST(CraftedStreams, SameAnswersAsZlib)
 
         for (bool export_call : {true, false}) {
             SCOPED_TRACE(export_call ? "VBdecompress" : "the fast pass, then zlib");
-            Bytes out = prefilled(static_cast<size_t>(c.capacity) + 1);
+            Bytes out = tw_test::prefilled(static_cast<size_t>(c.capacity) + 1);
             void *destination = c.null_destination ? nullptr : out.data();
             int32_t length = c.capacity;
             const int32_t source_length = static_cast<int32_t>(c.stream.size());
@@ -485,7 +470,8 @@ TEST(CraftedStreams, SameAnswersAsZlib)
                                                          source_length, fast.get(), zlib_heap);
             EXPECT_EQ(rc, zlib.rc);
             EXPECT_EQ(length, zlib.length);
-            EXPECT_EQ(out.back(), pattern(static_cast<size_t>(c.capacity))) << "written past the capacity";
+            EXPECT_EQ(out.back(), tw_test::destination_pattern(static_cast<size_t>(c.capacity)))
+                << "written past the capacity";
             if (rc == Z_OK && zlib.rc == Z_OK) {
                 // The whole destination: the output, then the pattern as it was.
                 size_t first = 0;

@@ -42,11 +42,6 @@ struct Random {
     }
 };
 
-uint8_t pattern(size_t i)
-{
-    return static_cast<uint8_t>(0x5a ^ (i * 37) ^ (i >> 8));
-}
-
 Bytes packed(const uint8_t *data, size_t size, int level)
 {
     uLongf length = compressBound(static_cast<uLong>(size));
@@ -111,9 +106,7 @@ TEST(DecompressTail, NothingPastTheOutputChanges)
         default: spare = random.below(65537); break;
         }
 
-        Bytes destination(size + spare);
-        for (size_t k = 0; k < destination.size(); ++k)
-            destination[k] = pattern(k);
+        Bytes destination = tw_test::prefilled(size + spare);
         int32_t length = static_cast<int32_t>(destination.size());
         const int32_t rc = decompress(destination.data(), &length, source.data(),
                                       static_cast<int32_t>(source.size()));
@@ -122,7 +115,7 @@ TEST(DecompressTail, NothingPastTheOutputChanges)
         ASSERT_EQ(length, static_cast<int32_t>(size)) << "stream " << i;
         ASSERT_EQ(std::memcmp(destination.data(), input, size), 0) << "stream " << i;
         size_t k = size;
-        while (k < destination.size() && destination[k] == pattern(k))
+        while (k < destination.size() && destination[k] == tw_test::destination_pattern(k))
             ++k;
         if (k != destination.size()) {
             ++changed;

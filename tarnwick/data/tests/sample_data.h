@@ -46,4 +46,20 @@ inline Bytes noise_data(size_t size, uint32_t seed)
     return out;
 }
 
+// What a destination holds before VBdecompress writes into it, byte i of
+// it: no byte equals its neighbour, so output seldom matches it by chance,
+// and every byte past the output must still hold it afterwards.
+inline uint8_t destination_pattern(size_t i)
+{
+    return static_cast<uint8_t>(0xa5 ^ (i * 29) ^ (i >> 8));
+}
+
+inline Bytes prefilled(size_t size)
+{
+    Bytes out(size);
+    for (size_t i = 0; i < size; ++i)
+        out[i] = destination_pattern(i);
+    return out;
+}
+
 } // namespace tw_test
